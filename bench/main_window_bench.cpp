@@ -8,11 +8,11 @@
 #include "store/data_form.h"
 #include "store/login_steps.h"
 #include "store/schema.h"
-#include "ui/application.h"
-#include "ui/main_window.h"
-#include "ui/record_navigator.h"
-#include "ui/record_page.h"
-#include "ui/table_grid.h"
+#include "ui/application/application.h"
+#include "ui/main_window/main_window.h"
+#include "ui/widgets/record_navigator.h"
+#include "ui/pages/record_page.h"
+#include "ui/widgets/table_grid.h"
 
 #include <QApplication>
 #include <QScrollBar>

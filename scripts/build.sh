@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the program, the tests and the benchmarks with Ninja.
+# Configures and builds the program, the tests and the benchmarks with Ninja. A build
+# directory made before keeps its settings; flags given here are applied to it as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ZAF_BUILD_DIR:-build}
-[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+elif [ $# -gt 0 ]; then
+  cmake -S . -B "$build" "$@"
+fi
 cmake --build "$build"

@@ -7,11 +7,11 @@
 #include "calc/calc_hooks.h"
 #include "store/data_form.h"
 #include "store/shipped_help.h"
-#include "ui/application.h"
-#include "ui/configuration_form.h"
-#include "ui/login_form.h"
-#include "ui/main_window.h"
-#include "ui/program_windows.h"
+#include "ui/application/application.h"
+#include "ui/dialogs/configuration_form.h"
+#include "ui/dialogs/login_form.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/program_windows.h"
 
 #include <cstdio>
 #include <memory>

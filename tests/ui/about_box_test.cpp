@@ -3,8 +3,8 @@
 #include "core/program_dir.h"
 #include "store/data_form.h"
 #include "support/scripted_ui.h"
-#include "ui/about_box.h"
-#include "ui/debug_password.h"
+#include "ui/dialogs/about_box.h"
+#include "ui/dialogs/debug_password.h"
 
 #include <QApplication>
 #include <QFileInfo>

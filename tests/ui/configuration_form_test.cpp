@@ -1,7 +1,7 @@
 #include "ui_fixture.h"
 
 #include "store/schema.h"
-#include "ui/configuration_form.h"
+#include "ui/dialogs/configuration_form.h"
 
 #include <QApplication>
 #include <QCheckBox>

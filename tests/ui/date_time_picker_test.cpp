@@ -1,6 +1,6 @@
 #include "core/cancel_flag.h"
 #include "core/day_count.h"
-#include "ui/date_time_picker.h"
+#include "ui/widgets/date_time_picker.h"
 
 #include <QCalendarWidget>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 #include "core/program_dir.h"
 #include "store/data_form.h"
 #include "support/scripted_ui.h"
-#include "ui/debug_viewer.h"
+#include "ui/dialogs/debug_viewer.h"
 
 #include <QPushButton>
 #include <QTableView>

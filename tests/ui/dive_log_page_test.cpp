@@ -3,10 +3,10 @@
 #include "core/day_count.h"
 #include "store/login_steps.h"
 #include "support/fake_view_state.h"
-#include "ui/bound_widgets.h"
-#include "ui/dive_log_form.h"
-#include "ui/dive_log_page.h"
-#include "ui/others_log_page.h"
+#include "ui/widgets/bound_widgets.h"
+#include "ui/pages/dive_log_form.h"
+#include "ui/pages/dive_log_page.h"
+#include "ui/pages/others_log_page.h"
 
 #include <QApplication>
 #include <QCheckBox>

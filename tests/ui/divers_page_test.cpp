@@ -5,9 +5,9 @@
 #include "store/schema.h"
 #include "store/login_steps.h"
 #include "support/fake_view_state.h"
-#include "ui/certification_grid.h"
-#include "ui/divers_page.h"
-#include "ui/table_grid.h"
+#include "ui/pages/certification_grid.h"
+#include "ui/pages/divers_page.h"
+#include "ui/widgets/table_grid.h"
 
 #include <QApplication>
 #include <QLineEdit>

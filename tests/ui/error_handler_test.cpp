@@ -2,7 +2,7 @@
 
 #include "core/trace.h"
 #include "store/errors.h"
-#include "ui/application.h"
+#include "ui/application/application.h"
 
 #include <QEvent>
 

@@ -2,8 +2,8 @@
 #include "store/table.h"
 #include "store/table_file.h"
 #include "support/scripted_ui.h"
-#include "ui/help_keys.h"
-#include "ui/help_window.h"
+#include "ui/dialogs/help_keys.h"
+#include "ui/dialogs/help_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 #include "ui_fixture.h"
 
 #include "store/login_steps.h"
-#include "ui/bound_widgets.h"
-#include "ui/record_page.h"
+#include "ui/widgets/bound_widgets.h"
+#include "ui/pages/record_page.h"
 
 #include <QApplication>
 #include <QLineEdit>

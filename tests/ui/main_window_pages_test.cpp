@@ -4,9 +4,9 @@
 
 #include "store/login_steps.h"
 #include "store/ownership.h"
-#include "ui/background_pictures.h"
-#include "ui/record_navigator.h"
-#include "ui/record_page.h"
+#include "ui/main_window/background_pictures.h"
+#include "ui/widgets/record_navigator.h"
+#include "ui/pages/record_page.h"
 
 #include <QAction>
 #include <QApplication>

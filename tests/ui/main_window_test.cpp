@@ -1,7 +1,7 @@
 #include "ui_fixture.h"
 
 #include "store/schema.h"
-#include "ui/shutdown_watchdog.h"
+#include "ui/main_window/shutdown_watchdog.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,9 +4,9 @@
 #include "store/data_form.h"
 #include "store/drop_down_lists.h"
 #include "support/scripted_ui.h"
-#include "ui/editable_table_model.h"
-#include "ui/menu_editor.h"
-#include "ui/record_navigator.h"
+#include "ui/widgets/editable_table_model.h"
+#include "ui/dialogs/menu_editor.h"
+#include "ui/widgets/record_navigator.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -2,8 +2,8 @@
 
 #include "store/errors.h"
 #include "store/table.h"
-#include "ui/bound_widgets.h"
-#include "ui/record_binder.h"
+#include "ui/widgets/bound_widgets.h"
+#include "ui/widgets/record_binder.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "store/errors.h"
 #include "store/table.h"
-#include "ui/record_navigator.h"
+#include "ui/widgets/record_navigator.h"
 
 #include <QToolButton>
 

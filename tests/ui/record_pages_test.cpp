@@ -2,12 +2,12 @@
 
 #include "core/day_count.h"
 #include "support/fake_view_state.h"
-#include "ui/bound_widgets.h"
-#include "ui/dive_resources_page.h"
-#include "ui/dive_site_page.h"
-#include "ui/equipment_page.h"
-#include "ui/mail_links.h"
-#include "ui/page_pieces.h"
+#include "ui/widgets/bound_widgets.h"
+#include "ui/pages/dive_resources_page.h"
+#include "ui/pages/dive_site_page.h"
+#include "ui/pages/equipment_page.h"
+#include "ui/pages/mail_links.h"
+#include "ui/pages/page_pieces.h"
 
 #include <QImage>
 #include <QLabel>

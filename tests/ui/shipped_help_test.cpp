@@ -2,7 +2,7 @@
 #include "store/schema.h"
 #include "store/shipped_help.h"
 #include "store/table.h"
-#include "ui/help_topics.h"
+#include "ui/dialogs/help_topics.h"
 
 #include <QDir>
 #include <QFile>

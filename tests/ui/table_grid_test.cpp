@@ -2,11 +2,11 @@
 
 #include "store/table.h"
 #include "store/table_file.h"
-#include "ui/bound_widgets.h"
-#include "ui/record_navigator.h"
-#include "ui/record_page.h"
-#include "ui/table_grid.h"
-#include "ui/table_model.h"
+#include "ui/widgets/bound_widgets.h"
+#include "ui/widgets/record_navigator.h"
+#include "ui/pages/record_page.h"
+#include "ui/widgets/table_grid.h"
+#include "ui/widgets/table_model.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

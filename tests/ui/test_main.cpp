@@ -1,5 +1,5 @@
 // Widgets need the application object of the program, whose error handler some tests use.
-#include "ui/application.h"
+#include "ui/application/application.h"
 
 #include <gtest/gtest.h>
 

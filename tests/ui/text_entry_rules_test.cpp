@@ -1,9 +1,9 @@
 #include "record_widgets_fixture.h"
 
 #include "store/table.h"
-#include "ui/bound_widgets.h"
-#include "ui/name_lookup.h"
-#include "ui/text_entry_rules.h"
+#include "ui/widgets/bound_widgets.h"
+#include "ui/widgets/name_lookup.h"
+#include "ui/widgets/text_entry_rules.h"
 
 #include <QApplication>
 #include <QClipboard>

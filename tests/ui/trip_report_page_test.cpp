@@ -3,9 +3,9 @@
 #include "store/certifications.h"
 #include "store/login_steps.h"
 #include "support/fake_view_state.h"
-#include "ui/bound_widgets.h"
-#include "ui/dive_selection_window.h"
-#include "ui/trip_report_page.h"
+#include "ui/widgets/bound_widgets.h"
+#include "ui/pages/dive_selection_window.h"
+#include "ui/pages/trip_report_page.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -9,9 +9,9 @@
 #include "store/data_form.h"
 #include "store/login_steps.h"
 #include "support/scripted_ui.h"
-#include "ui/error_handler.h"
-#include "ui/login_form.h"
-#include "ui/main_window.h"
+#include "ui/application/error_handler.h"
+#include "ui/dialogs/login_form.h"
+#include "ui/main_window/main_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>

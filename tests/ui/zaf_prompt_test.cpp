@@ -1,6 +1,6 @@
 #include "core/cancel_flag.h"
-#include "ui/help_topics.h"
-#include "ui/zaf_prompt.h"
+#include "ui/dialogs/help_topics.h"
+#include "ui/dialogs/zaf_prompt.h"
 
 #include <QGuiApplication>
 #include <QPushButton>

@@ -9,15 +9,15 @@
 #include "core/program_dir.h"
 #include "core/ui.h"
 #include "store/data_form.h"
-#include "ui/application.h"
-#include "ui/configuration_form.h"
-#include "ui/login_form.h"
-#include "ui/main_window.h"
+#include "ui/application/application.h"
+#include "ui/dialogs/configuration_form.h"
+#include "ui/dialogs/login_form.h"
+#include "ui/main_window/main_window.h"
 #include "calc/calc_hooks.h"
 #include "sample_log.h"
 
 #include <QTabWidget>
-#include "ui/record_page.h"
+#include "ui/pages/record_page.h"
 
 #include <QDir>
 #include <QPushButton>
