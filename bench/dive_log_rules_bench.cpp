@@ -36,19 +36,19 @@ QVariantList valuesOf(const TableDef& def, const QList<std::pair<QString, QVaria
 void fillDive(Table& log, int n)
 {
     const double start = 40000.0 + n * 0.25;
-    log[QStringLiteral("DiveNumber")].setAsInteger(n);
-    log[QStringLiteral("StartTime")].setAsDateTime(start);
-    log[QStringLiteral("EndTime")].setAsDateTime(start + 45.0 / 1440.0);
-    log[QStringLiteral("Location")].setAsString(QStringLiteral("Reef Bay"));
-    log[QStringLiteral("DiveSite")].setAsString(QStringLiteral("North Wall"));
-    log[QStringLiteral("DiveOperation")].setAsString(QStringLiteral("Blue Shop"));
-    log[QStringLiteral("DiveBuddy1")].setAsString(QStringLiteral("Kim"));
-    log[QStringLiteral("Computer")].setAsString(QStringLiteral("Wrist One"));
-    log[QStringLiteral("Format")].setAsInteger(n % 3 == 0 ? 1 : 0);
-    log[QStringLiteral("MaximumDepth")].setAsFloat(10 + n % 30);
-    log[QStringLiteral("BottomTime")].setAsInteger(45);
-    log[QStringLiteral("SACRate")].setAsFloat(18 + n % 5);
-    log[QStringLiteral("ACFMRate")].setAsFloat(0.6);
+    log[fld::DiveNumber].setAsInteger(n);
+    log[fld::StartTime].setAsDateTime(start);
+    log[fld::EndTime].setAsDateTime(start + 45.0 / 1440.0);
+    log[fld::Location].setAsString(QStringLiteral("Reef Bay"));
+    log[fld::DiveSite].setAsString(QStringLiteral("North Wall"));
+    log[fld::DiveOperation].setAsString(QStringLiteral("Blue Shop"));
+    log[fld::DiveBuddy1].setAsString(QStringLiteral("Kim"));
+    log[fld::Computer].setAsString(QStringLiteral("Wrist One"));
+    log[fld::Format].setAsInteger(n % 3 == 0 ? 1 : 0);
+    log[fld::MaximumDepth].setAsFloat(10 + n % 30);
+    log[fld::BottomTime].setAsInteger(45);
+    log[fld::SACRate].setAsFloat(18 + n % 5);
+    log[fld::ACFMRate].setAsFloat(0.6);
 }
 
 /// A logged-in diver "Jo" with `dives` dives already in the log, the diver records, the site
@@ -85,9 +85,9 @@ struct RulesHome {
         for (int n = 1; n <= dives; ++n) {
             raw->append();
             fillDive(*raw, n);
-            (*raw)[QStringLiteral("DiverName")].setAsString(QStringLiteral("Jo"));
-            (*raw)[QStringLiteral("OwnerName")].setAsString(QStringLiteral("Jo"));
-            (*raw)[QStringLiteral("OwnerEmail")].setAsString(QStringLiteral("jo@example.org"));
+            (*raw)[fld::DiverName].setAsString(QStringLiteral("Jo"));
+            (*raw)[fld::OwnerName].setAsString(QStringLiteral("Jo"));
+            (*raw)[fld::OwnerEmail].setAsString(QStringLiteral("jo@example.org"));
             raw->post();
         }
         data->DiveLog_Table.setFilter(Filter::equals(QStringLiteral("OwnerName"), QStringLiteral("Jo")));
@@ -110,7 +110,7 @@ void BM_PostEntry(benchmark::State& state)
     Table& log = home.data->DiveLog_Table;
     for (auto _ : state) {
         log.append();
-        const int number = log[QStringLiteral("DiveNumber")].asInteger();
+        const int number = log[fld::DiveNumber].asInteger();
         fillDive(log, number);
         log.post();
         state.PauseTiming();
@@ -120,7 +120,7 @@ void BM_PostEntry(benchmark::State& state)
     }
     Table& divers = home.data->Divers_Table;
     divers.findKey({QStringLiteral("Jo")});
-    state.counters["dives_counted"] = divers[QStringLiteral("NumberofDives")].asInteger();
+    state.counters["dives_counted"] = divers[fld::NumberofDives].asInteger();
 }
 BENCHMARK(BM_PostEntry)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -131,7 +131,7 @@ void BM_DiverTotals(benchmark::State& state)
     home.data->Divers_Table.findKey({QStringLiteral("Jo")});
     for (auto _ : state)
         diverTotals(*home.data);
-    state.counters["dives_counted"] = home.data->Divers_Table[QStringLiteral("NumberofDives")].asInteger();
+    state.counters["dives_counted"] = home.data->Divers_Table[fld::NumberofDives].asInteger();
 }
 BENCHMARK(BM_DiverTotals)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -152,7 +152,7 @@ void BM_PostTenThousandEntries(benchmark::State& state)
         state.PauseTiming();
         Table& divers = home->data->Divers_Table;
         divers.findKey({QStringLiteral("Jo")});
-        state.counters["dives_counted"] = divers[QStringLiteral("NumberofDives")].asInteger();
+        state.counters["dives_counted"] = divers[fld::NumberofDives].asInteger();
         home.reset();
         state.ResumeTiming();
     }

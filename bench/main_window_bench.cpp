@@ -37,7 +37,7 @@ public:
         data.DataCreate();
         const QString jo = QStringLiteral("Jo"), mail = QStringLiteral("jo@example.org");
         data.Divers_Table.append();
-        data.Divers_Table[QStringLiteral("DiverName")].setAsString(jo);
+        data.Divers_Table[fld::DiverName].setAsString(jo);
         data.Divers_Table.post();
         // Written past the record rules: the benchmark measures the window, not the filling.
         store::Table raw(QStringLiteral("raw"));
@@ -46,17 +46,17 @@ public:
         raw.open();
         for (int n = 1; n <= kDives; ++n) {
             raw.append();
-            raw[QStringLiteral("DiverName")].setAsString(jo);
-            raw[QStringLiteral("DiveNumber")].setAsInteger(n);
-            raw[QStringLiteral("StartTime")].setAsDateTime(40000.0 + n * 0.25);
-            raw[QStringLiteral("DiveSite")].setAsString(QStringLiteral("North Wall"));
-            raw[QStringLiteral("Location")].setAsString(QStringLiteral("Reef Bay"));
-            raw[QStringLiteral("MaximumDepth")].setAsFloat(10 + n % 30);
-            raw[QStringLiteral("BottomTime")].setAsInteger(45);
-            raw[QStringLiteral("SACRate")].setAsFloat(18);
-            raw[QStringLiteral("Format")].setAsInteger(0);
-            raw[QStringLiteral("OwnerName")].setAsString(jo);
-            raw[QStringLiteral("OwnerEmail")].setAsString(mail);
+            raw[fld::DiverName].setAsString(jo);
+            raw[fld::DiveNumber].setAsInteger(n);
+            raw[fld::StartTime].setAsDateTime(40000.0 + n * 0.25);
+            raw[fld::DiveSite].setAsString(QStringLiteral("North Wall"));
+            raw[fld::Location].setAsString(QStringLiteral("Reef Bay"));
+            raw[fld::MaximumDepth].setAsFloat(10 + n % 30);
+            raw[fld::BottomTime].setAsInteger(45);
+            raw[fld::SACRate].setAsFloat(18);
+            raw[fld::Format].setAsInteger(0);
+            raw[fld::OwnerName].setAsString(jo);
+            raw[fld::OwnerEmail].setAsString(mail);
             raw.post();
         }
     }

@@ -19,8 +19,8 @@ namespace {
 
 bool isOwnEntry(Table& log)
 {
-    return log[QStringLiteral("OwnerName")].asString() == config().userName &&
-           log[QStringLiteral("OwnerEmail")].asString() == config().userEmail;
+    return log[fld::OwnerName].asString() == config().userName &&
+           log[fld::OwnerEmail].asString() == config().userEmail;
 }
 
 } // namespace
@@ -33,7 +33,7 @@ std::optional<double> previousDiveEnd(store::TData_Form& data)
         // The shown entry's key as it reads now, which may not have been posted yet.
         QVariantList key;
         for (const QString& name : def.primaryKey)
-            key.append(log[name].value());
+            key.append(log.field(name).value());
 
         Table previous(QStringLiteral("t_table"));
         store::openSecondCursor(previous, log);
@@ -48,7 +48,7 @@ std::optional<double> previousDiveEnd(store::TData_Form& data)
             if (previous.bof())
                 return 0.0;
         }
-        Field& end = previous[QStringLiteral("EndTime")];
+        Field& end = previous[fld::EndTime];
         return isBlank(end) ? 0.0 : end.asDateTime();
     } catch (const store::DatabaseError&) {
         return std::nullopt;
@@ -61,15 +61,15 @@ void proposeStartTime(store::TData_Form& data)
     if (!log.isOpen())
         return;
     TraceScope trace(QStringLiteral("TMain.propose_start_time"));
-    if (!isBlank(log[QStringLiteral("StartTime")]))
+    if (!isBlank(log[fld::StartTime]))
         return;
     const auto previousEnd = previousDiveEnd(data);
     if (!previousEnd || !(*previousEnd > 0))
         return;
     try {
         log.edit();
-        log[QStringLiteral("StartTime")].setAsDateTime(
-            *previousEnd + log[QStringLiteral("SurfaceInterval")].asInteger() / 1440.0);
+        log[fld::StartTime].setAsDateTime(
+            *previousEnd + log[fld::SurfaceInterval].asInteger() / 1440.0);
     } catch (const store::DatabaseError&) {
         ui().message(QStringLiteral("error2"));
     }
@@ -78,10 +78,10 @@ void proposeStartTime(store::TData_Form& data)
 void clearDayTime(store::TData_Form& data)
 {
     Table& log = data.DiveLog_Table;
-    if (!log.isOpen() || isBlank(log[QStringLiteral("DayTime")]))
+    if (!log.isOpen() || isBlank(log[fld::DayTime]))
         return;
     log.edit();
-    log[QStringLiteral("DayTime")].setAsString(QString());
+    log[fld::DayTime].setAsString(QString());
 }
 
 void deriveDiveTimes(store::TData_Form& data)
@@ -91,11 +91,11 @@ void deriveDiveTimes(store::TData_Form& data)
         return;
     TraceScope trace(QStringLiteral("TMain.derive_dive_times"));
     log.edit();
-    Field& startField = log[QStringLiteral("StartTime")];
-    Field& endField = log[QStringLiteral("EndTime")];
+    Field& startField = log[fld::StartTime];
+    Field& endField = log[fld::EndTime];
     const double start = startField.asDateTime();
 
-    Field& dayTime = log[QStringLiteral("DayTime")];
+    Field& dayTime = log[fld::DayTime];
     if (isBlank(dayTime)) {
         const QString cls = dayTimeForHour(hourOf(start));
         if (!cls.isEmpty())
@@ -104,7 +104,7 @@ void deriveDiveTimes(store::TData_Form& data)
 
     // Without a start time there is nothing to measure the end time against, and it is kept.
     if (!isBlank(startField)) {
-        Field& minutes = log[QStringLiteral("BottomTime")];
+        Field& minutes = log[fld::BottomTime];
         if (isBlank(endField) && textAboveZero(minutes))
             endField.setAsDateTime(endTimeFor(start, minutes.asInteger()));
         if (!endTimePlausible(start, endField.asDateTime()))
@@ -122,18 +122,18 @@ void deriveSurfaceInterval(store::TData_Form& data)
     const auto previousEnd = previousDiveEnd(data);
     if (!previousEnd)
         return;
-    const auto minutes = surfaceIntervalMinutes(log[QStringLiteral("StartTime")].asDateTime(), *previousEnd);
+    const auto minutes = surfaceIntervalMinutes(log[fld::StartTime].asDateTime(), *previousEnd);
     if (!minutes)
         return;
     log.edit();
-    log[QStringLiteral("SurfaceInterval")].setAsInteger(*minutes);
+    log[fld::SurfaceInterval].setAsInteger(*minutes);
 }
 
 void showSurfaceInterval(Page page, store::Table& table)
 {
     if (!table.isOpen())
         return;
-    viewState().setSurfaceIntervalBoxes(page, surfaceIntervalBoxesFor(table[QStringLiteral("SurfaceInterval")].asInteger()));
+    viewState().setSurfaceIntervalBoxes(page, surfaceIntervalBoxesFor(table[fld::SurfaceInterval].asInteger()));
 }
 
 void storeSurfaceInterval(store::TData_Form& data)
@@ -150,7 +150,7 @@ void storeSurfaceInterval(store::TData_Form& data)
     if (!minutes)
         return;
     log.edit();
-    log[QStringLiteral("SurfaceInterval")].setAsInteger(*minutes);
+    log[fld::SurfaceInterval].setAsInteger(*minutes);
 }
 
 void updateNavigator(store::TData_Form& data)
@@ -171,7 +171,7 @@ void pickDateTime(store::Table& table, const QString& fieldName)
         return;
     TraceScope trace(QStringLiteral("TMain.pick_date_time"));
     table.edit();
-    Field& field = table[fieldName];
+    Field& field = table.field(fieldName);
     const auto picked = viewState().pickDateTime(field.asDateTime());
     // Nothing picked (or a zero date): the field keeps the value it had.
     if (picked && *picked > 0)

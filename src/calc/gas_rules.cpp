@@ -29,22 +29,27 @@ void attempt(Step step)
 
 bool isImperial(Table& log)
 {
-    return log[QStringLiteral("Format")].asString() == QLatin1String("0");
+    return log[fld::Format].asString() == QLatin1String("0");
 }
 
-Field& tankField(Table& log, int tank, const char* suffix)
-{
-    return log[QStringLiteral("T%1%2").arg(tank).arg(QLatin1String(suffix))];
-}
+// The fields of tanks 1 to 3.
+struct TankFields {
+    store::FieldName size, rated, start, end, time;
+};
+constexpr TankFields kTanks[3] = {
+    {fld::T1S, fld::T1P, fld::T1SPSI, fld::T1EPSI, fld::T1T},
+    {fld::T2S, fld::T2P, fld::T2SPSI, fld::T2EPSI, fld::T2T},
+    {fld::T3S, fld::T3P, fld::T3SPSI, fld::T3EPSI, fld::T3T},
+};
 
 // ACFMRate follows tank 1's size, rated pressure and the SAC rate; without a rated
 // pressure it keeps what it held.
 void computeSurfaceVolumeRate(Table& log)
 {
-    const auto rate = volumeForPressure(log[QStringLiteral("T1S")].asFloat(), log[QStringLiteral("T1P")].asFloat(),
-                                        log[QStringLiteral("SACRate")].asFloat());
+    const auto rate = volumeForPressure(log[fld::T1S].asFloat(), log[fld::T1P].asFloat(),
+                                        log[fld::SACRate].asFloat());
     if (rate)
-        attempt([&] { log[QStringLiteral("ACFMRate")].setAsFloat(*rate); });
+        attempt([&] { log[fld::ACFMRate].setAsFloat(*rate); });
 }
 
 // With a single tank, tank 1 mirrors the dive's totals; once tank 2 has a value of its own
@@ -52,18 +57,18 @@ void computeSurfaceVolumeRate(Table& log)
 void mirrorTotalsIntoTank1(Table& log)
 {
     const struct {
-        const char* total;
-        const char* tank1;
-        const char* tank2;
+        store::FieldName total;
+        store::FieldName tank1;
+        store::FieldName tank2;
     } pairs[] = {
-        {"BottomTime", "T1T", "T2T"},
-        {"AirPressureStart", "T1SPSI", "T2SPSI"},
-        {"AirPressureEnd", "T1EPSI", "T2EPSI"},
+        {fld::BottomTime, fld::T1T, fld::T2T},
+        {fld::AirPressureStart, fld::T1SPSI, fld::T2SPSI},
+        {fld::AirPressureEnd, fld::T1EPSI, fld::T2EPSI},
     };
     for (const auto& p : pairs) {
-        Field& total = log[QLatin1String(p.total)];
-        if (!isBlank(total) && !textAboveZero(log[QLatin1String(p.tank2)]))
-            attempt([&] { log[QLatin1String(p.tank1)].setAsString(total.asString()); });
+        Field& total = log[p.total];
+        if (!isBlank(total) && !textAboveZero(log[p.tank2]))
+            attempt([&] { log[p.tank1].setAsString(total.asString()); });
     }
 }
 
@@ -76,16 +81,16 @@ void computeGasConsumption(store::TData_Form& data)
         return;
     TraceScope trace(QStringLiteral("TMain.compute_gas_consumption"));
 
-    Field& start = log[QStringLiteral("AirPressureStart")];
-    Field& end = log[QStringLiteral("AirPressureEnd")];
-    Field& used = log[QStringLiteral("PSIUsed")];
+    Field& start = log[fld::AirPressureStart];
+    Field& end = log[fld::AirPressureEnd];
+    Field& used = log[fld::PSIUsed];
     if (textAboveZero(start) && textAboveZero(end))
         attempt([&] { used.setAsFloat(start.asFloat() - end.asFloat()); });
 
-    const double minutes = log[QStringLiteral("BottomTime")].asFloat();
-    const double depth = log[QStringLiteral("MaximumDepth")].asFloat();
+    const double minutes = log[fld::BottomTime].asFloat();
+    const double depth = log[fld::MaximumDepth].asFloat();
     if (minutes > 0 && depth > 0 && textAboveZero(used))
-        attempt([&] { log[QStringLiteral("SACRate")].setAsFloat(sacRate(used.asFloat(), minutes, depth, isImperial(log))); });
+        attempt([&] { log[fld::SACRate].setAsFloat(sacRate(used.asFloat(), minutes, depth, isImperial(log))); });
 
     computeSurfaceVolumeRate(log);
     mirrorTotalsIntoTank1(log);
@@ -99,7 +104,7 @@ void resetPressureUsed(store::TData_Form& data)
     if (!log.isOpen())
         return;
     log.edit();
-    attempt([&] { log[QStringLiteral("PSIUsed")].setAsFloat(0); });
+    attempt([&] { log[fld::PSIUsed].setAsFloat(0); });
     computeGasConsumption(data);
 }
 
@@ -114,36 +119,37 @@ void computeTanks(store::TData_Form& data)
     double rates[3] = {0, 0, 0};
     double startSum = 0;
     double endSum = 0;
-    for (int n = 1; n <= 3; ++n) {
-        const double size = tankField(log, n, "S").asFloat();
-        const double rated = tankField(log, n, "P").asFloat();
-        const double start = tankField(log, n, "SPSI").asFloat();
-        const double end = tankField(log, n, "EPSI").asFloat();
+    for (int n = 0; n < 3; ++n) {
+        const TankFields& tank = kTanks[n];
+        const double size = log[tank.size].asFloat();
+        const double rated = log[tank.rated].asFloat();
+        const double start = log[tank.start].asFloat();
+        const double end = log[tank.end].asFloat();
         volume += tankVolumeUsed(size, rated, start, end);
         // A tank without a positive time has no rate and takes no part in the mean.
-        rates[n - 1] = tankRate(size, rated, start, end, tankField(log, n, "T").asFloat());
+        rates[n] = tankRate(size, rated, start, end, log[tank.time].asFloat());
         startSum += start;
         endSum += end;
     }
-    attempt([&] { setGeneral(log[QStringLiteral("CFUsed")], volume); });
+    attempt([&] { setGeneral(log[fld::CFUsed], volume); });
     computeSurfaceVolumeRate(log);
-    attempt([&] { setGeneral(log[QStringLiteral("CFM")], meanTankRate(rates[0], rates[1], rates[2])); });
+    attempt([&] { setGeneral(log[fld::CFM], meanTankRate(rates[0], rates[1], rates[2])); });
     if (startSum > 0)
-        attempt([&] { log[QStringLiteral("AirPressureStart")].setAsFloat(startSum); });
+        attempt([&] { log[fld::AirPressureStart].setAsFloat(startSum); });
     if (endSum > 0)
-        attempt([&] { log[QStringLiteral("AirPressureEnd")].setAsFloat(endSum); });
+        attempt([&] { log[fld::AirPressureEnd].setAsFloat(endSum); });
 }
 
 void prefillTank1(store::TData_Form& data)
 {
     Table& log = data.DiveLog_Table;
-    if (!log.isOpen() || !isBlank(log[QStringLiteral("T1SPSI")]))
+    if (!log.isOpen() || !isBlank(log[fld::T1SPSI]))
         return;
     log.edit();
-    const std::pair<const char*, const char*> copies[] = {
-        {"AirPressureStart", "T1SPSI"}, {"AirPressureEnd", "T1EPSI"}, {"BottomTime", "T1T"}};
+    const std::pair<store::FieldName, store::FieldName> copies[] = {
+        {fld::AirPressureStart, fld::T1SPSI}, {fld::AirPressureEnd, fld::T1EPSI}, {fld::BottomTime, fld::T1T}};
     for (const auto& [from, to] : copies)
-        attempt([&] { log[QLatin1String(to)].setAsString(log[QLatin1String(from)].asString()); });
+        attempt([&] { log[to].setAsString(log[from].asString()); });
 }
 
 void computeOxygen(store::TData_Form& data)
@@ -153,22 +159,22 @@ void computeOxygen(store::TData_Form& data)
         return;
     try {
         log.edit();
-        const auto depth = numberOf(log[QStringLiteral("MaximumDepth")]);
+        const auto depth = numberOf(log[fld::MaximumDepth]);
         if (!depth)
             return;
         const bool feet = viewState().depthUnitCaption() == QLatin1String("Feet");
-        const auto oxygen = numberOf(log[QStringLiteral("T1O2")]);
+        const auto oxygen = numberOf(log[fld::T1O2]);
         if (!oxygen)
             return;
-        Field& partialPressure = log[QStringLiteral("O2pp")];
+        Field& partialPressure = log[fld::O2pp];
         setGeneral(partialPressure, oxygenPartialPressure(*oxygen, atmospheresAtDepth(*depth, feet)));
         // The table index comes from the value as the diver sees it, at two decimals.
         const auto index = exposureIndex(partialPressure.displayText());
-        const auto minutes = numberOf(log[QStringLiteral("BottomTime")]);
+        const auto minutes = numberOf(log[fld::BottomTime]);
         if (!index || !minutes)
             return;
         if (const auto exposure = oxygenExposure(*minutes, *index))
-            setGeneral(log[QStringLiteral("O2Exposure")], *exposure);
+            setGeneral(log[fld::O2Exposure], *exposure);
     } catch (const store::DatabaseError&) {
     }
 }
@@ -178,13 +184,13 @@ void applyBreathingGas(store::TData_Form& data)
     Table& log = data.DiveLog_Table;
     if (!log.isOpen())
         return;
-    const BreathingGasChoice choice = breathingGas(log[QStringLiteral("Gas")].asString());
+    const BreathingGasChoice choice = breathingGas(log[fld::Gas].asString());
     if (choice.mix) {
         log.edit();
         attempt([&] {
-            log[QStringLiteral("T1O2")].setAsFloat(choice.mix->oxygen);
-            log[QStringLiteral("T1N2")].setAsFloat(choice.mix->nitrogen);
-            log[QStringLiteral("T1He")].setAsFloat(choice.mix->helium);
+            log[fld::T1O2].setAsFloat(choice.mix->oxygen);
+            log[fld::T1N2].setAsFloat(choice.mix->nitrogen);
+            log[fld::T1He].setAsFloat(choice.mix->helium);
         });
     }
     if (choice.showMixture)
@@ -197,8 +203,8 @@ void showSacVolume(store::TData_Form& data)
     Table& log = data.DiveLog_Table;
     if (!log.isOpen())
         return;
-    const auto rate = volumeForPressure(log[QStringLiteral("T1S")].asFloat(), log[QStringLiteral("T1P")].asFloat(),
-                                        log[QStringLiteral("SACRate")].asFloat());
+    const auto rate = volumeForPressure(log[fld::T1S].asFloat(), log[fld::T1P].asFloat(),
+                                        log[fld::SACRate].asFloat());
     if (!rate) {
         ui().message(QStringLiteral("Tank size and pressure needed"));
         return;

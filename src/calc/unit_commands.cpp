@@ -12,40 +12,40 @@ using store::Field;
 using store::Table;
 
 struct Converted {
-    const char* field;
+    store::FieldName field;
     Quantity quantity;
 };
 
 // The fields of a dive log entry that hold measured values, in the order they are
 // converted. The derived gas figures are not here: they are recomputed afterwards.
 const Converted kDiveFields[] = {
-    {"MaximumDepth", Quantity::Length},
-    {"AverageDepth", Quantity::Length},
-    {"Visibility", Quantity::Length},
-    {"TemperatureAir", Quantity::Temperature},
-    {"TemperatureWaterMin", Quantity::Temperature},
-    {"TemperatureWaterMax", Quantity::Temperature},
-    {"DiveAltitude", Quantity::Length},
-    {"T1S", Quantity::Volume},
-    {"T1P", Quantity::Pressure},
-    {"T1SPSI", Quantity::Pressure},
-    {"T1EPSI", Quantity::Pressure},
-    {"T2S", Quantity::Volume},
-    {"T2P", Quantity::Pressure},
-    {"T2SPSI", Quantity::Pressure},
-    {"T2EPSI", Quantity::Pressure},
-    {"T3S", Quantity::Volume},
-    {"T3P", Quantity::Pressure},
-    {"T3SPSI", Quantity::Pressure},
-    {"T3EPSI", Quantity::Pressure},
-    {"Weight", Quantity::Weight},
-    {"AirPressureStart", Quantity::Pressure},
-    {"AirPressureEnd", Quantity::Pressure},
+    {fld::MaximumDepth, Quantity::Length},
+    {fld::AverageDepth, Quantity::Length},
+    {fld::Visibility, Quantity::Length},
+    {fld::TemperatureAir, Quantity::Temperature},
+    {fld::TemperatureWaterMin, Quantity::Temperature},
+    {fld::TemperatureWaterMax, Quantity::Temperature},
+    {fld::DiveAltitude, Quantity::Length},
+    {fld::T1S, Quantity::Volume},
+    {fld::T1P, Quantity::Pressure},
+    {fld::T1SPSI, Quantity::Pressure},
+    {fld::T1EPSI, Quantity::Pressure},
+    {fld::T2S, Quantity::Volume},
+    {fld::T2P, Quantity::Pressure},
+    {fld::T2SPSI, Quantity::Pressure},
+    {fld::T2EPSI, Quantity::Pressure},
+    {fld::T3S, Quantity::Volume},
+    {fld::T3P, Quantity::Pressure},
+    {fld::T3SPSI, Quantity::Pressure},
+    {fld::T3EPSI, Quantity::Pressure},
+    {fld::Weight, Quantity::Weight},
+    {fld::AirPressureStart, Quantity::Pressure},
+    {fld::AirPressureEnd, Quantity::Pressure},
 };
 
 const Converted kDiverFields[] = {
-    {"MaxDepth", Quantity::Length},
-    {"Weight", Quantity::Weight},
+    {fld::MaxDepth, Quantity::Length},
+    {fld::Weight, Quantity::Weight},
 };
 
 // Flips the record's Format and converts the listed fields; empty fields stay empty.
@@ -53,11 +53,11 @@ template <std::size_t N>
 void convertRecord(Table& table, const Converted (&fields)[N])
 {
     table.edit();
-    Field& format = table[QStringLiteral("Format")];
+    Field& format = table[fld::Format];
     const bool toImperialUnits = isMetric(format.asString());
     format.setAsInteger(toImperialUnits ? 0 : 1);
     for (const Converted& c : fields) {
-        Field& f = table[QLatin1String(c.field)];
+        Field& f = table[c.field];
         if (f.isNull())
             continue;
         const double v = f.asFloat();
@@ -90,13 +90,13 @@ void convertDiverRecord(store::TData_Form& data)
         return;
     convertRecord(divers, kDiverFields);
     divers.post();
-    if (const auto captions = unitCaptions(divers[QStringLiteral("Format")].asString()))
+    if (const auto captions = unitCaptions(divers[fld::Format].asString()))
         viewState().setDiverUnitCaptions(captions->depth, captions->weight);
 }
 
 void showUnitCaptions(Page page, store::Table& table)
 {
-    if (const auto captions = unitCaptions(table[QStringLiteral("Format")].asString()))
+    if (const auto captions = unitCaptions(table[fld::Format].asString()))
         viewState().setUnitCaptions(page, *captions);
 }
 

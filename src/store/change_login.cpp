@@ -68,7 +68,7 @@ QVariantList keyOf(Table& table)
 {
     QVariantList key;
     for (const QString& name : table.layout().primaryKey)
-        key.append(table[name].value());
+        key.append(table.field(name).value());
     return key;
 }
 
@@ -90,8 +90,8 @@ void reownTable(Table& table, const Identity& from, const Identity& to, const st
 {
     if (!table.isOpen())
         return;
-    const QString ownerName = QStringLiteral("OwnerName");
-    const QString ownerEmail = QStringLiteral("OwnerEmail");
+    const FieldName ownerName = fld::OwnerName;
+    const FieldName ownerEmail = fld::OwnerEmail;
     WalkGuard guard(table);
     table.setFilter(Filter::allOf({Filter::equals(ownerName, from.name), Filter::equals(ownerEmail, from.email)}));
     QList<QVariantList> skipped;
@@ -150,17 +150,17 @@ void reownEverything(TData_Form& data, const Identity& from, const Identity& to)
                          &data.DiveComputer_Table})
         reownTable(*table, from, to, {}, false);
     reownTable(data.Pictures_Table, from, to, [&](Table& t) {
-        replaceFirstIn(t[QStringLiteral("FileName")], oldPart, newPart);
+        replaceFirstIn(t[fld::FileName], oldPart, newPart);
     }, false);
 
     reownTable(data.Divers_Table, from, to, [&](Table& t) {
-        Field& diverName = t[QStringLiteral("DiverName")];
+        Field& diverName = t[fld::DiverName];
         if (diverName.asString() == from.name)
             diverName.setAsString(to.name);
-        Field& email = t[QStringLiteral("Email")];
+        Field& email = t[fld::Email];
         if (email.asString() == from.email)
             email.setAsString(to.email);
-        replaceFirstIn(t[QStringLiteral("Picture")], oldPart, newPart);
+        replaceFirstIn(t[fld::Picture], oldPart, newPart);
     }, true);
     setCancel(false);
 
@@ -169,10 +169,10 @@ void reownEverything(TData_Form& data, const Identity& from, const Identity& to)
     cfg.userEmail = to.email;
 
     reownTable(data.DiveLog_Table, from, to, [&](Table& t) {
-        Field& diverName = t[QStringLiteral("DiverName")];
+        Field& diverName = t[fld::DiverName];
         if (diverName.asString() == from.name)
             diverName.setAsString(to.name);
-        Field& pictures = t[QStringLiteral("Pictures")];
+        Field& pictures = t[fld::Pictures];
         if (!pictures.isNull())
             pictures.setAsString(pictures.asString().replace(oldPart, newPart));
     }, false);

@@ -28,30 +28,30 @@ void addDiveResource(TData_Form& data, const QString& companyName)
     }
 }
 
-QString text(Table& table, const char* field)
+QString text(Table& table, FieldName field)
 {
-    return table[QLatin1String(field)].asString();
+    return table[field].asString();
 }
 
 } // namespace
 
 void diveSiteAfterPost(TData_Form& data, Table& site)
 {
-    addMenuItem(data, DropDownLists::Location, text(site, "Location"));
+    addMenuItem(data, DropDownLists::Location, text(site, fld::Location));
 }
 
 void travelAfterPost(TData_Form& data, Table& travel)
 {
-    addMenuItem(data, DropDownLists::Location, text(travel, "Location"));
-    for (const char* field : {"Lodging", "TravelAgent", "DiveShop"})
+    addMenuItem(data, DropDownLists::Location, text(travel, fld::Location));
+    for (FieldName field : {fld::Lodging, fld::TravelAgent, fld::DiveShop})
         addDiveResource(data, text(travel, field));
 }
 
 void equipmentAfterPost(TData_Form& data, Table& equipment)
 {
-    addDiveResource(data, text(equipment, "DiveShop"));
-    addMenuItem(data, DropDownLists::EquipmentType, text(equipment, "Type"));
-    addMenuItem(data, DropDownLists::EquipmentMake, text(equipment, "Make"));
+    addDiveResource(data, text(equipment, fld::DiveShop));
+    addMenuItem(data, DropDownLists::EquipmentType, text(equipment, fld::Type));
+    addMenuItem(data, DropDownLists::EquipmentMake, text(equipment, fld::Make));
 }
 
 } // namespace zaf::store::rules

@@ -18,15 +18,15 @@ namespace {
 const QString kTrace = QStringLiteral("TMain.Button20Click");
 
 /// The people of a dive, in the order the buddy swap walks them.
-const std::array<const char*, 5> kPeople = {"DiveMaster", "DiveBuddy1", "DiveBuddy2", "DiveBuddy3", "Divebuddy4"};
+const std::array<FieldName, 5> kPeople = {fld::DiveMaster, fld::DiveBuddy1, fld::DiveBuddy2, fld::DiveBuddy3, fld::Divebuddy4};
 
 /// What a copied dive takes from the diver's own latest dive instead of from the source:
 /// the diver's own weight, suit and dive computer, which the other diver's log cannot know.
-const std::array<const char*, 10> kFromOwnLatest = {"Weight", "Swimsuit", "Shorty", "Skin",  "Wetsuit",
-                                                    "Drysuit", "Gloves", "Boots",  "Hood",  "Computer"};
+const std::array<FieldName, 10> kFromOwnLatest = {fld::Weight, fld::Swimsuit, fld::Shorty, fld::Skin,  fld::Wetsuit,
+                                                    fld::Drysuit, fld::Gloves, fld::Boots,  fld::Hood,  fld::Computer};
 
 /// The last field a copy sets; the fields after it keep what the new-record rule gave them.
-const char* const kLastCopiedField = "Computer";
+const FieldName kLastCopiedField = fld::Computer;
 
 /// Writes "Enter" and "Exit" under the command's name, also when the copy fails.
 class CommandTrace {
@@ -46,10 +46,10 @@ public:
 
 /// Position of `name` among `names`; -1 when it is not there.
 template <std::size_t N>
-int indexOf(const std::array<const char*, N>& names, const QString& name)
+int indexOf(const std::array<FieldName, N>& names, const QString& name)
 {
     for (std::size_t i = 0; i < N; ++i)
-        if (name == QLatin1String(names[i]))
+        if (name == QLatin1String(names[i].text))
             return int(i);
     return -1;
 }
@@ -66,8 +66,8 @@ qint64 nextDiveNumber(TData_Form& data, Table& ownLatest)
     const bool found = divers.findKey({user});
     write_debug_message(kTrace, QStringLiteral("found , appending record"));
     if (found)
-        return qint64(divers[QStringLiteral("NumberofDives")].asInteger()) + 1;
-    return qint64(ownLatest[QStringLiteral("DiveNumber")].asInteger()) + 1;
+        return qint64(divers[fld::NumberofDives].asInteger()) + 1;
+    return qint64(ownLatest[fld::DiveNumber].asInteger()) + 1;
 }
 
 } // namespace
@@ -89,11 +89,11 @@ bool copyDiveRecord(TData_Form& data, Table& source)
     ownLatest.last();
 
     // Whoever named the user on the source dive is named by the source diver on the copy.
-    const QString sourceDiver = source[QStringLiteral("DiverName")].asString();
+    const QString sourceDiver = source[fld::DiverName].asString();
     QVariantList people;
     bool sourceDiverNamed = false;
-    for (const char* name : kPeople) {
-        Field& f = source[QLatin1String(name)];
+    for (FieldName name : kPeople) {
+        Field& f = source[name];
         const bool isUser = f.asString() == user;
         people.append(isUser ? QVariant(sourceDiver) : f.value());
         sourceDiverNamed = sourceDiverNamed || (isUser ? sourceDiver : f.asString()) == sourceDiver;
@@ -107,7 +107,7 @@ bool copyDiveRecord(TData_Form& data, Table& source)
 
     // Every value is read before the append: the source may be the very table appended to.
     const TableDef& def = schema::diveLog();
-    const int last = def.fieldIndex(QLatin1String(kLastCopiedField));
+    const int last = def.fieldIndex(kLastCopiedField);
     QVariantList values;
     for (int i = 0; i <= last; ++i) {
         const QString& name = def.fields[i].name;
@@ -127,11 +127,11 @@ bool copyDiveRecord(TData_Form& data, Table& source)
         else if (name == QLatin1String("LastModified"))
             value = nowDayCount();
         else if (indexOf(kFromOwnLatest, name) >= 0)
-            value = ownLatest[name].value();
+            value = ownLatest.field(name).value();
         else if (const int person = indexOf(kPeople, name); person >= 0)
             value = people[person];
         else
-            value = source[name].value();
+            value = source.field(name).value();
         values.append(value);
     }
 

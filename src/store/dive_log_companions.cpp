@@ -18,16 +18,16 @@ bool missingByName(Table& table, const QString& value)
 
 void addDiveSite(TData_Form& data, Table& entry)
 {
-    const QString site = entry[QStringLiteral("DiveSite")].asString();
+    const QString site = entry[fld::DiveSite].asString();
     if (!hasText(site) || !missingByName(data.DiveSite_Table, site))
         return;
     const ConfigRecord& cfg = config();
     // In the site table's field order; the site's own rules run on this append.
     data.DiveSite_Table.appendRecord({
         site,
-        entry[QStringLiteral("Location")].value(),
-        entry[QStringLiteral("DiveType")].value(),
-        entry[QStringLiteral("Rating")].value(),
+        entry[fld::Location].value(),
+        entry[fld::DiveType].value(),
+        entry[fld::Rating].value(),
         cfg.userName,
         cfg.userEmail,
         QVariant(),         // Comments
@@ -36,13 +36,13 @@ void addDiveSite(TData_Form& data, Table& entry)
         true,               // Shared
         QVariant(),         // Longitude
         QVariant(),         // Latitude
-        entry[QStringLiteral("DiveAltitude")].asString(),
+        entry[fld::DiveAltitude].asString(),
     });
 }
 
 void addDiveResource(TData_Form& data, Table& entry)
 {
-    const QString shop = entry[QStringLiteral("DiveOperation")].asString();
+    const QString shop = entry[fld::DiveOperation].asString();
     if (hasText(shop) && missingByName(data.DiveResources_Table, shop))
         data.DiveResources_Table.appendRecord({shop});
 }
@@ -50,9 +50,9 @@ void addDiveResource(TData_Form& data, Table& entry)
 /// The dive master, the buddies and the diver each get a diver record of their own.
 void addDivers(TData_Form& data, Table& entry)
 {
-    const char* const people[] = {"DiveMaster", "DiveBuddy1", "DiveBuddy2", "DiveBuddy3", "Divebuddy4", "DiverName"};
-    for (const char* field : people) {
-        const QString name = entry[QString::fromLatin1(field)].asString();
+    const FieldName people[] = {fld::DiveMaster, fld::DiveBuddy1, fld::DiveBuddy2, fld::DiveBuddy3, fld::Divebuddy4, fld::DiverName};
+    for (FieldName field : people) {
+        const QString name = entry[field].asString();
         if (hasText(name) && missingByName(data.Divers_Table, name))
             data.Divers_Table.appendRecord({name});
     }
@@ -61,7 +61,7 @@ void addDivers(TData_Form& data, Table& entry)
 /// Model 5 computers keep no clock of their own: their records take the times of the log.
 void copyTimesToComputerRecord(TData_Form& data, Table& entry)
 {
-    const QString stamp = entry[QStringLiteral("DiveStamp")].asString();
+    const QString stamp = entry[fld::DiveStamp].asString();
     if (!stamp.trimmed().startsWith(QLatin1String("05")))
         return;
     Table& computer = data.DiveComputer_Table;
@@ -69,12 +69,12 @@ void copyTimesToComputerRecord(TData_Form& data, Table& entry)
         return;
     try {
         computer.setIndexName(QString());
-        if (computer.findKey({stamp}) && computer[QStringLiteral("ComputerType")].asInteger() == 5) {
+        if (computer.findKey({stamp}) && computer[fld::ComputerType].asInteger() == 5) {
             computer.edit();
-            for (const char* name : {"StartTime", "EndTime"}) {
-                Field& from = entry[QString::fromLatin1(name)];
+            for (FieldName name : {fld::StartTime, fld::EndTime}) {
+                Field& from = entry[name];
                 if (!from.isNull())
-                    computer[QString::fromLatin1(name)].setAsDateTime(from.asDateTime());
+                    computer[name].setAsDateTime(from.asDateTime());
             }
             computer.post();
         }
@@ -93,12 +93,12 @@ void copyTimesToComputerRecord(TData_Form& data, Table& entry)
 
 void addCompanionRecords(TData_Form& data, Table& entry)
 {
-    const std::pair<const char*, QString> lists[] = {
-        {"Location", QStringLiteral("Location")},
-        {"Computer", QStringLiteral("DiveLog.Computer")},
+    const std::pair<FieldName, QString> lists[] = {
+        {fld::Location, QStringLiteral("Location")},
+        {fld::Computer, QStringLiteral("DiveLog.Computer")},
     };
     for (const auto& [field, list] : lists) {
-        const QString value = entry[QString::fromLatin1(field)].asString();
+        const QString value = entry[field].asString();
         if (hasText(value))
             addMenuItem(data, list, value);
     }

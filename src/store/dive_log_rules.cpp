@@ -26,27 +26,22 @@ const QString kAfterScroll = QStringLiteral("Tdata_form.DiveLog_TableAfterScroll
 const QString kDataChange = QStringLiteral("TData_Form.DiveLog_DataSourceDataChange");
 
 /// The exposure protection a new entry starts without.
-const char* const kSuitFields[] = {"Swimsuit", "Shorty", "Skin", "Wetsuit", "Drysuit",
-                                   "Gloves",   "Hood",   "Boots", "Mitt"};
+const FieldName kSuitFields[] = {fld::Swimsuit, fld::Shorty, fld::Skin, fld::Wetsuit, fld::Drysuit,
+                                   fld::Gloves,   fld::Hood,   fld::Boots, fld::Mitt};
 
 /// Measurements carried from the previous dive only when they are zero or more, so that an
 /// empty or negative value (a placeholder) does not turn up in the next dive.
-const char* const kCarriedIfNotNegative[] = {"DiveAltitude", "Visibility", "Weight"};
+const FieldName kCarriedIfNotNegative[] = {fld::DiveAltitude, fld::Visibility, fld::Weight};
 
 /// What a diver usually keeps from one dive to the next: the place, the people, the gear and
 /// the safety answers. Times, depths, pressures, the site and the comments start fresh.
-const char* const kCarried[] = {
-    "WaterType", "EntryType", "Weather",   "WaterConditions", "Location",  "DiveOperation", "DiveMaster",
-    "DiveBuddy1", "DiveBuddy2", "DiveBuddy3", "Divebuddy4",    "Swimsuit",  "Shorty",        "Skin",
-    "Wetsuit",   "Drysuit",   "Gloves",    "Hood",            "Boots",     "Mitt",          "VFLabel",
-    "Current",   "Gas",       "Deco",      "Apparatus",       "GasSource", "Computer",      "T1S",
-    "T1P",       "Rest",      "Alcohol",   "Exercise",        "Medication", "Comfort",      "Workload",
-    "Problems",  "EquipMalf", "Altitude",  "DCS"};
-
-QString fieldName(const char* name)
-{
-    return QString::fromLatin1(name);
-}
+const FieldName kCarried[] = {
+    fld::WaterType, fld::EntryType, fld::Weather,   fld::WaterConditions, fld::Location,  fld::DiveOperation, fld::DiveMaster,
+    fld::DiveBuddy1, fld::DiveBuddy2, fld::DiveBuddy3, fld::Divebuddy4,    fld::Swimsuit,  fld::Shorty,        fld::Skin,
+    fld::Wetsuit,   fld::Drysuit,   fld::Gloves,    fld::Hood,            fld::Boots,     fld::Mitt,          fld::VFLabel,
+    fld::Current,   fld::Gas,       fld::Deco,      fld::Apparatus,       fld::GasSource, fld::Computer,      fld::T1S,
+    fld::T1P,       fld::Rest,      fld::Alcohol,   fld::Exercise,        fld::Medication, fld::Comfort,      fld::Workload,
+    fld::Problems,  fld::EquipMalf, fld::Altitude,  fld::DCS};
 
 /// The unit system of the diver's own `Divers` record (as the configuration chose it), read
 /// through a cursor of its own; imperial when the record is missing or undecided.
@@ -57,7 +52,7 @@ int diversOwnFormat(const Table& log, const QString& diver)
         divers.setDefinition(schema::divers());
         divers.setPath(QFileInfo(log.path()).dir().filePath(QStringLiteral("Divers")));
         divers.open();
-        if (divers.findKey({diver}) && divers[QStringLiteral("Format")].asString() == QLatin1String("1"))
+        if (divers.findKey({diver}) && divers[fld::Format].asString() == QLatin1String("1"))
             return 1;
     } catch (const DatabaseError&) {
         // Without the diver's record the entry starts imperial, as an empty log always did.
@@ -70,29 +65,29 @@ void carryOver(Table& entry, Table& previous)
 {
     write_debug_message(kNewRecord, QStringLiteral("inserting data"));
     write_debug_message(kNewRecord, QStringLiteral("Edit"));
-    Field& number = previous[QStringLiteral("DiveNumber")];
+    Field& number = previous[fld::DiveNumber];
     if (number.isNull())
-        entry[QStringLiteral("DiveNumber")].setAsInteger(0);
+        entry[fld::DiveNumber].setAsInteger(0);
     else
-        entry[QStringLiteral("DiveNumber")].setAsInteger(qint64(number.asInteger()) + 1);
-    Field& format = previous[QStringLiteral("Format")];
-    entry[QStringLiteral("Format")].setAsInteger(format.isNull() ? 0 : format.asInteger());
+        entry[fld::DiveNumber].setAsInteger(qint64(number.asInteger()) + 1);
+    Field& format = previous[fld::Format];
+    entry[fld::Format].setAsInteger(format.isNull() ? 0 : format.asInteger());
 
     bool first = true;
-    for (const char* name : kCarriedIfNotNegative) {
-        Field& from = previous[fieldName(name)];
+    for (FieldName name : kCarriedIfNotNegative) {
+        Field& from = previous[name];
         if (notBeforeZero(from.asString()))
-            entry[fieldName(name)].setValue(from.value());
+            entry[name].setValue(from.value());
         if (first)
             write_debug_message(kNewRecord, QStringLiteral("DiveAltitude"));
         first = false;
     }
-    for (const char* name : kCarried) {
-        Field& from = previous[fieldName(name)];
+    for (FieldName name : kCarried) {
+        Field& from = previous[name];
         if (from.isNull())
-            entry[fieldName(name)].clear();
+            entry[name].clear();
         else
-            entry[fieldName(name)].setValue(from.value());
+            entry[name].setValue(from.value());
     }
     write_debug_message(kNewRecord, QStringLiteral("data insert complete"));
 }
@@ -107,16 +102,16 @@ void newRecord(Table& log)
         return;
     }
     const double now = nowDayCount();
-    log[QStringLiteral("OwnerName")].setAsString(cfg.userName);
-    log[QStringLiteral("OwnerEmail")].setAsString(cfg.userEmail);
-    log[QStringLiteral("LastModified")].setAsDateTime(now);
-    log[QStringLiteral("Shared")].setAsBoolean(cfg.enableRecordSharing);
-    log[QStringLiteral("DiverName")].setAsString(cfg.userName);
-    log[QStringLiteral("DiveNumber")].setAsInteger(0);
-    log[QStringLiteral("StartTime")].setAsDateTime(now);
-    log[QStringLiteral("EndTime")].setAsDateTime(now);
-    for (const char* name : kSuitFields)
-        log[fieldName(name)].setAsBoolean(false);
+    log[fld::OwnerName].setAsString(cfg.userName);
+    log[fld::OwnerEmail].setAsString(cfg.userEmail);
+    log[fld::LastModified].setAsDateTime(now);
+    log[fld::Shared].setAsBoolean(cfg.enableRecordSharing);
+    log[fld::DiverName].setAsString(cfg.userName);
+    log[fld::DiveNumber].setAsInteger(0);
+    log[fld::StartTime].setAsDateTime(now);
+    log[fld::EndTime].setAsDateTime(now);
+    for (FieldName name : kSuitFields)
+        log[name].setAsBoolean(false);
     write_debug_message(kNewRecord, QStringLiteral("finished clean insert"));
 
     // A cursor of its own, so the shown entry and its events stay untouched.
@@ -127,9 +122,9 @@ void newRecord(Table& log)
     previous.setFilter(ownDivesFilter());
     previous.last();
 
-    Field& previousEnd = previous[QStringLiteral("EndTime")];
+    Field& previousEnd = previous[fld::EndTime];
     appState().previousDiveEnd = previousEnd.isNull() ? 0 : previousEnd.asDateTime();
-    write_debug_message(kNewRecord, QStringLiteral("checked times ") + log[QStringLiteral("StartTime")].asString() +
+    write_debug_message(kNewRecord, QStringLiteral("checked times ") + log[fld::StartTime].asString() +
                                         QLatin1Char(' ') + previousEnd.asString());
     if (appState().previousDiveEnd > 0)
         carryOver(log, previous);
@@ -137,8 +132,8 @@ void newRecord(Table& log)
     // Nothing carried over (the diver's first dive): the entry starts in the diver's own
     // units, so that what is worked out while it is typed, such as the SAC rate, already
     // uses the constants of the units the diver types in.
-    if (log[QStringLiteral("Format")].isNull())
-        log[QStringLiteral("Format")].setAsInteger(diversOwnFormat(log, cfg.userName));
+    if (log[fld::Format].isNull())
+        log[fld::Format].setAsInteger(diversOwnFormat(log, cfg.userName));
 
     if (viewState().currentPage() == Page::DiveLog && !viewState().bulkLoad())
         viewState().requestFocus(QString::fromLatin1(kDiveLogDiverNameField));
@@ -147,26 +142,26 @@ void newRecord(Table& log)
 void afterEdit(Table& log)
 {
     TraceScope trace(kAfterEdit);
-    Field& sent = log[QStringLiteral("CopyOnServer")];
+    Field& sent = log[fld::CopyOnServer];
     if (sent.isNull() || sent.asBoolean())
         sent.setAsBoolean(false);
     // Edits in quick succession keep the first stamp, so one sitting counts as one change.
     const double now = nowDayCount();
-    Field& modified = log[QStringLiteral("LastModified")];
+    Field& modified = log[fld::LastModified];
     if (now - 0.001 > modified.asDateTime())
         modified.setAsDateTime(now);
-    log[QStringLiteral("Shared")].setAsBoolean(config().enableRecordSharing);
+    log[fld::Shared].setAsBoolean(config().enableRecordSharing);
 }
 
 void beforePost(Table& log)
 {
     TraceScope trace(kBeforePost);
     try {
-        log[QStringLiteral("Shared")].setAsBoolean(config().enableRecordSharing);
+        log[fld::Shared].setAsBoolean(config().enableRecordSharing);
     } catch (const DatabaseError&) {
         // The sharing stamp is refreshed again at the next edit.
     }
-    Field& format = log[QStringLiteral("Format")];
+    Field& format = log[fld::Format];
     const QString text = format.asString();
     if (text != QLatin1String("0") && text != QLatin1String("1"))
         format.setAsInteger(viewState().depthUnitCaption() == QLatin1String("Meters") ? 1 : 0);
@@ -202,15 +197,15 @@ void afterScroll(TData_Form& data, Table& log)
             // The rate of an entry logged without one is worked out when it is shown. Only
             // the diver's own entries are touched, and only when there is something to work
             // it out with: an edit alone would mark the entry as changed for nothing.
-            if (data.gasComputationHook && isOwnRecord(log) && log[QStringLiteral("SACRate")].isNull() &&
-                !log[QStringLiteral("AirPressureEnd")].isNull()) {
+            if (data.gasComputationHook && isOwnRecord(log) && log[fld::SACRate].isNull() &&
+                !log[fld::AirPressureEnd].isNull()) {
                 log.edit();
                 data.gasComputationHook();
             }
             view.resetPageScroll(Page::DiveLog);
         }
         // An undecided unit system leaves the captions as they are.
-        if (const auto captions = unitCaptions(log[QStringLiteral("Format")].asString()))
+        if (const auto captions = unitCaptions(log[fld::Format].asString()))
             view.setUnitCaptions(Page::DiveLog, *captions);
     }
     if (tracing)
@@ -229,7 +224,7 @@ void showOwnership(TData_Form& data)
     ViewState& view = viewState();
     view.setControlShown(Page::DiveLog, PageControl::CopyRecord, !own);
     view.setControlShown(Page::DiveLog, PageControl::AddPicture, own);
-    view.setControlShown(Page::DiveLog, PageControl::Graph, hasText(log[QStringLiteral("DiveStamp")].asString()));
+    view.setControlShown(Page::DiveLog, PageControl::Graph, hasText(log[fld::DiveStamp].asString()));
     view.setPageShaded(Page::DiveLog, !own);
 }
 

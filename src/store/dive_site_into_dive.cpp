@@ -25,7 +25,7 @@ bool isEmptyValue(const QVariant& v)
 /// an entry that already matches its site does not mark the entry as changed.
 void assign(Table& log, const QString& name, const QVariant& value)
 {
-    Field& f = log[name];
+    Field& f = log.field(name);
     const QVariant target = f.normalized(value);
     const QVariant current = f.value();
     if ((isEmptyValue(current) && isEmptyValue(target)) || current == target)
@@ -41,7 +41,7 @@ void copyDiveSiteIntoDive(TData_Form& data)
     Table& log = data.DiveLog_Table;
     if (!log.isOpen() || !isOwnRecord(log))
         return;
-    const QString siteName = log[QStringLiteral("DiveSite")].asString();
+    const QString siteName = log[fld::DiveSite].asString();
     if (!hasText(siteName))
         return;
     try {
@@ -50,10 +50,10 @@ void copyDiveSiteIntoDive(TData_Form& data)
         openSecondCursor(site, data.DiveSite_Table);
         if (!site.findKey({siteName}))
             return;
-        assign(log, QStringLiteral("DiveType"), site[QStringLiteral("DiveType")].value());
-        assign(log, QStringLiteral("Location"), site[QStringLiteral("Location")].value());
+        assign(log, QStringLiteral("DiveType"), site[fld::DiveType].value());
+        assign(log, QStringLiteral("Location"), site[fld::Location].value());
         try {
-            assign(log, QStringLiteral("DiveAltitude"), altitudeNumber(site[QStringLiteral("Altitude")].asString()));
+            assign(log, QStringLiteral("DiveAltitude"), altitudeNumber(site[fld::Altitude].asString()));
         } catch (const DatabaseError&) {
             // An altitude that is not a number (say "sea level") is simply not taken over.
         }

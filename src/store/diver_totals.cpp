@@ -114,24 +114,24 @@ void diverTotals(TData_Form& data)
     if (!divers.isOpen() || !data.DiveLog_Table.isOpen())
         return;
     const ConfigRecord& cfg = config();
-    const QString diverName = divers[QStringLiteral("DiverName")].asString();
-    const bool ownRecord = divers[QStringLiteral("OwnerName")].asString() == cfg.userName ||
-                           divers[QStringLiteral("OwnerEmail")].asString() == cfg.userEmail;
+    const QString diverName = divers[fld::DiverName].asString();
+    const bool ownRecord = divers[fld::OwnerName].asString() == cfg.userName ||
+                           divers[fld::OwnerEmail].asString() == cfg.userEmail;
     if (!ownRecord || diverName.isEmpty())
         return;
 
-    Field& bottomField = divers[QStringLiteral("TotalBottomTime")];
-    Field& depthField = divers[QStringLiteral("MaxDepth")];
-    Field& countField = divers[QStringLiteral("NumberofDives")];
-    Field& sacField = divers[QStringLiteral("SACRate")];
-    Field& volumeField = divers[QStringLiteral("SACvol")];
-    Field& sentField = divers[QStringLiteral("CopyOnServer")];
+    Field& bottomField = divers[fld::TotalBottomTime];
+    Field& depthField = divers[fld::MaxDepth];
+    Field& countField = divers[fld::NumberofDives];
+    Field& sacField = divers[fld::SACRate];
+    Field& volumeField = divers[fld::SACvol];
+    Field& sentField = divers[fld::CopyOnServer];
     const std::optional<double> oldBottom = remembered(bottomField);
     const std::optional<double> oldDepth = remembered(depthField);
     const std::optional<double> oldCount = remembered(countField);
     const bool wasSent = !sentField.isNull() && sentField.asBoolean();
 
-    const Totals totals = totalsOf(data.DiveLog_Table, diverName, divers[QStringLiteral("Format")].asString());
+    const Totals totals = totalsOf(data.DiveLog_Table, diverName, divers[fld::Format].asString());
 
     divers.edit();
     bottomField.setAsInteger(totals.bottomTime);
@@ -167,7 +167,7 @@ void userDiverTotals(TData_Form& data)
     QVariantList shown;
     if (divers.recNo() > 0)
         for (const QString& key : divers.layout().primaryKey)
-            shown.append(divers[key].value());
+            shown.append(divers.field(key).value());
     divers.setFilter(Filter::equals(QStringLiteral("OwnerName"), user));
     try {
         // Without a record of the user's own name the first of the user's divers stays current.

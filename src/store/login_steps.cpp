@@ -27,16 +27,16 @@ bool appendDiverRecord(Table& divers, int format, bool setFormat)
     divers.append();
     if (divers.state() != Table::State::Insert)
         return false;
-    divers[QStringLiteral("DiverName")].setAsString(cfg.userName);
-    divers[QStringLiteral("Phone_Home")].clear();
-    divers[QStringLiteral("Phone_Work")].clear();
-    divers[QStringLiteral("Email")].setAsString(cfg.userEmail);
-    if (divers[QStringLiteral("OwnerName")].isNull())
-        divers[QStringLiteral("OwnerName")].setAsString(cfg.userName);
-    if (divers[QStringLiteral("OwnerEmail")].isNull())
-        divers[QStringLiteral("OwnerEmail")].setAsString(cfg.userEmail);
+    divers[fld::DiverName].setAsString(cfg.userName);
+    divers[fld::Phone_Home].clear();
+    divers[fld::Phone_Work].clear();
+    divers[fld::Email].setAsString(cfg.userEmail);
+    if (divers[fld::OwnerName].isNull())
+        divers[fld::OwnerName].setAsString(cfg.userName);
+    if (divers[fld::OwnerEmail].isNull())
+        divers[fld::OwnerEmail].setAsString(cfg.userEmail);
     if (setFormat)
-        divers[QStringLiteral("Format")].setAsInteger(format);
+        divers[fld::Format].setAsInteger(format);
     divers.post();
     return true;
 }
@@ -148,7 +148,7 @@ bool saveDiverFormat(TData_Form& data, bool metric)
     const int format = metric ? 1 : 0;
     if (findDiverRecord(divers, name)) {
         divers.edit();
-        divers[QStringLiteral("Format")].setAsInteger(format);
+        divers[fld::Format].setAsInteger(format);
         divers.post();
         return false;
     }

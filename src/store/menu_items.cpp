@@ -10,8 +10,8 @@ namespace zaf::store {
 
 namespace {
 
-const QString kMenu = QStringLiteral("Menu");
-const QString kItem = QStringLiteral("Item");
+const FieldName kMenu = fld::Menu;
+const FieldName kItem = fld::Item;
 
 /// Appends (list, entry) when no such entry is stored. Failures reach the caller.
 bool appendIfMissing(Table& items, const QString& list, const QString& entry)

@@ -62,9 +62,9 @@ void chain(std::function<void(Args...)>& slot, std::function<void(Args...)> rule
 
 void markChanged(Table& table, Sharing sharing)
 {
-    table[QStringLiteral("CopyOnServer")].setAsBoolean(false);
-    table[QStringLiteral("Shared")].setAsBoolean(sharingSwitch(sharing));
-    table[QStringLiteral("LastModified")].setAsDateTime(nowDayCount());
+    table[fld::CopyOnServer].setAsBoolean(false);
+    table[fld::Shared].setAsBoolean(sharingSwitch(sharing));
+    table[fld::LastModified].setAsDateTime(nowDayCount());
 }
 
 void newRecord(TData_Form& data, const TableRules& r, Table& table)
@@ -83,9 +83,9 @@ void newRecord(TData_Form& data, const TableRules& r, Table& table)
     if (r.stampsOwner)
         stampOwner(table);
     if (r.clearsCopyOnServer)
-        table[QStringLiteral("CopyOnServer")].setAsBoolean(false);
-    table[QStringLiteral("LastModified")].setAsDateTime(nowDayCount());
-    table[QStringLiteral("Shared")].setAsBoolean(sharingSwitch(r.sharing));
+        table[fld::CopyOnServer].setAsBoolean(false);
+    table[fld::LastModified].setAsDateTime(nowDayCount());
+    table[fld::Shared].setAsBoolean(sharingSwitch(r.sharing));
     if (!r.focusControl.isEmpty() && rules::mayMoveFocus(r.page))
         viewState().requestFocus(r.focusControl);
 }
@@ -102,7 +102,7 @@ void beforePost(const TableRules& r, Table& table)
 {
     const RuleTrace trace(r.postPrefix, table, "BeforePost");
     try {
-        table[QStringLiteral("Shared")].setAsBoolean(sharingSwitch(r.sharing));
+        table[fld::Shared].setAsBoolean(sharingSwitch(r.sharing));
     } catch (const DatabaseError&) {
         // The flag is set again at the next edit; the post goes on without it.
     }
@@ -157,18 +157,18 @@ void dataChange(TData_Form& data, const TableRules& r)
 void diversAfterEdit(TData_Form&, Table& divers)
 {
     const bool feet = viewState().diverDepthUnitCaption() == QLatin1String("Feet");
-    divers[QStringLiteral("Format")].setAsInteger(feet ? 0 : 1);
+    divers[fld::Format].setAsInteger(feet ? 0 : 1);
 }
 
 void travelAfterEdit(TData_Form&, Table& travel)
 {
     if (isOwnRecord(travel))
-        travel[QStringLiteral("Currency")].setAsString(regionalSettings().currencySymbol);
+        travel[fld::Currency].setAsString(regionalSettings().currencySymbol);
 }
 
 void equipmentAfterEdit(TData_Form&, Table& equipment)
 {
-    equipment[QStringLiteral("Currency")].setAsString(regionalSettings().currencySymbol);
+    equipment[fld::Currency].setAsString(regionalSettings().currencySymbol);
 }
 
 void diversDataChange(TData_Form& data, Table& divers, bool own)
@@ -177,7 +177,7 @@ void diversDataChange(TData_Form& data, Table& divers, bool own)
     viewState().setControlShown(Page::Divers, PageControl::AddDiver, own);
     if (viewState().currentPage() != Page::Divers || !data.divers_log_table.isOpen())
         return;
-    const Filter dives = Filter::equals(QStringLiteral("DiverName"), divers[QStringLiteral("DiverName")].asString());
+    const Filter dives = Filter::equals(QStringLiteral("DiverName"), divers[fld::DiverName].asString());
     // Every keystroke lands here: refilter only when the diver really changed.
     if (data.divers_log_table.filterText() != dives.text())
         data.divers_log_table.setFilter(dives);
@@ -206,7 +206,7 @@ void othersLogDataChange(TData_Form&, Table& others, bool)
 {
     viewState().setControlShown(Page::OthersLogs, PageControl::CopyRecord, true);
     viewState().setControlShown(Page::OthersLogs, PageControl::Graph,
-                                hasText(others[QStringLiteral("DiveStamp")].asString()));
+                                hasText(others[fld::DiveStamp].asString()));
 }
 
 std::vector<TableRules> tableRules(TData_Form& data)

@@ -11,7 +11,7 @@ namespace zaf::store::rules {
 void picturesBeforeDelete(Table& pictures)
 {
     // The record goes, so its file goes too; a file already gone is no reason to keep it.
-    const QString path = pictureFilePath(pictures[QStringLiteral("FileName")].asString());
+    const QString path = pictureFilePath(pictures[fld::FileName].asString());
     if (!path.isEmpty() && QFileInfo(path).isFile())
         QFile::remove(path);
 }
@@ -19,7 +19,7 @@ void picturesBeforeDelete(Table& pictures)
 void installTitleValidation(Table& pictures)
 {
     // A picture needs a title before it can be stored: take the diver to where it is typed.
-    pictures[QStringLiteral("Title")].onValidate = [](Field& title) {
+    pictures[fld::Title].onValidate = [](Field& title) {
         if (title.asString().trimmed().isEmpty())
             viewState().showPage(Page::Pictures);
     };
@@ -27,7 +27,7 @@ void installTitleValidation(Table& pictures)
 
 bool showRecordPicture(Table& table, Page page)
 {
-    const QString name = table[QStringLiteral("Picture")].asString();
+    const QString name = table[fld::Picture].asString();
     const QString path = pictureFilePath(name);
     ViewState& view = viewState();
     if (!path.isEmpty() && view.showPicture(page, path)) {
@@ -36,7 +36,7 @@ bool showRecordPicture(Table& table, Page page)
     }
     view.showPicture(page, QString());
     PictureAction action = PictureAction::None;
-    if (table[QStringLiteral("OwnerName")].asString() == config().userName)
+    if (table[fld::OwnerName].asString() == config().userName)
         action = PictureAction::AddPicture;
     else if (hasText(name) && config().enableInternet)
         action = PictureAction::DownloadPicture;
@@ -49,7 +49,7 @@ void picturesAfterScroll(TData_Form& data, Table& pictures)
     // A bulk load turns the picture display off; showing each record would only slow it.
     if (!data.Pictures_DataSource.enabled)
         return;
-    const QString name = pictures[QStringLiteral("FileName")].asString();
+    const QString name = pictures[fld::FileName].asString();
     const QString path = pictureFilePath(name);
     ViewState& view = viewState();
     QVector<Page> pages = {Page::Pictures};

@@ -7,8 +7,8 @@
 namespace zaf::store {
 
 namespace {
-const QString kOwnerName = QStringLiteral("OwnerName");
-const QString kOwnerEmail = QStringLiteral("OwnerEmail");
+const FieldName kOwnerName = fld::OwnerName;
+const FieldName kOwnerEmail = fld::OwnerEmail;
 } // namespace
 
 bool sharingSwitch(Sharing kind)

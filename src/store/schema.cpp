@@ -516,16 +516,18 @@ const TableDef& zafHelp()
 
 // clang-format on
 
+QVector<const TableDef*> all()
+{
+    return {&divers(),       &diveLog(),  &diveSite(),  &diveResources(), &travel(),   &equipment(),
+            &diveComputer(), &pictures(), &menuItems(), &messageBoard(),  &zafDebug(), &zafHelp()};
+}
+
 const TableDef* byName(const QString& name)
 {
     // Table names, like the file names they stand for, compare without regard to case.
-    using Getter = const TableDef& (*)();
-    static const Getter all[] = {divers,       diveLog,  diveSite,  diveResources, travel,   equipment,
-                                 diveComputer, pictures, menuItems, messageBoard,  zafDebug, zafHelp};
-    for (Getter get : all) {
-        const TableDef& def = get();
-        if (def.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &def;
+    for (const TableDef* def : all()) {
+        if (def->name.compare(name, Qt::CaseInsensitive) == 0)
+            return def;
     }
     return nullptr;
 }

@@ -18,6 +18,9 @@ const TableDef& messageBoard();
 const TableDef& zafDebug();
 const TableDef& zafHelp();
 
+/// Every definition above, in that order.
+QVector<const TableDef*> all();
+
 /// Looks a definition up by table name ("DiveLog"); nullptr for an unknown name.
 const TableDef* byName(const QString& name);
 

@@ -13,7 +13,7 @@ namespace {
 /// Unit captions follow a record only once its unit system is decided ("0" or "1").
 std::optional<UnitCaptions> decidedCaptions(Table& table)
 {
-    return unitCaptions(table[QStringLiteral("Format")].asString());
+    return unitCaptions(table[fld::Format].asString());
 }
 
 /// Forgets a picture whose file is gone, so the record stops pointing at nothing.
@@ -22,7 +22,7 @@ void clearPicture(Table& table)
     try {
         if (!table.isEditing())
             table.edit();
-        table[QStringLiteral("Picture")].clear();
+        table[fld::Picture].clear();
         table.post();
     } catch (const DatabaseError& e) {
         if (table.isEditing())
@@ -33,7 +33,7 @@ void clearPicture(Table& table)
 
 bool ownPictureMissing(Table& table)
 {
-    const QString name = table[QStringLiteral("Picture")].asString();
+    const QString name = table[fld::Picture].asString();
     return isOwnRecord(table) && hasText(name) && !pictureFileExists(name);
 }
 
@@ -61,16 +61,16 @@ void diversAfterScroll(TData_Form& data, Table& divers)
     if (const auto captions = decidedCaptions(divers))
         viewState().setDiverUnitCaptions(captions->depth, captions->weight);
     view.setControlShown(Page::Divers, PageControl::GetDives,
-                         divers[QStringLiteral("DiverName")].asString() != config().userName);
+                         divers[fld::DiverName].asString() != config().userName);
     showRecordPicture(divers, Page::Divers);
     if (ownPictureMissing(divers) && !view.bulkLoad() && view.currentPage() == Page::Divers) {
         const QString question = QStringLiteral("This record indicates that there is a picture for \"") +
-                                 divers[QStringLiteral("DiverName")].asString() +
+                                 divers[fld::DiverName].asString() +
                                  QStringLiteral("\", however it was not found.  Would you like to download it "
                                                 "from the ZAF server?");
         if (ui().askYesNo(question) == Answer::Yes) {
             if (data.downloadPictureHook)
-                data.downloadPictureHook(divers[QStringLiteral("Picture")].asString());
+                data.downloadPictureHook(divers[fld::Picture].asString());
             showRecordPicture(divers, Page::Divers);
         } else {
             clearPicture(divers);
@@ -97,7 +97,7 @@ void diveSiteAfterScroll(TData_Form& data, Table& site)
         }
         starting = false;
     }
-    showPicturesWhere(data, Filter::equals(QStringLiteral("DiveSite"), site[QStringLiteral("DiveSite")].asString()));
+    showPicturesWhere(data, Filter::equals(QStringLiteral("DiveSite"), site[fld::DiveSite].asString()));
 }
 
 void travelAfterScroll(TData_Form& data, Table& travel)
@@ -105,12 +105,12 @@ void travelAfterScroll(TData_Form& data, Table& travel)
     if (viewState().currentPage() != Page::TripReport)
         return;
     viewState().setControlShown(Page::TripReport, PageControl::Currency,
-                                travel[QStringLiteral("OwnerName")].asString() != config().userName);
+                                travel[fld::OwnerName].asString() != config().userName);
     // A trip's pictures carry its location, and its trip number where a site's name would be.
     showPicturesWhere(data, Filter::allOf({Filter::equals(QStringLiteral("Location"),
-                                                          travel[QStringLiteral("Location")].asString()),
+                                                          travel[fld::Location].asString()),
                                            Filter::equals(QStringLiteral("DiveSite"),
-                                                          travel[QStringLiteral("TripNumber")].asString())}));
+                                                          travel[fld::TripNumber].asString())}));
 }
 
 void equipmentAfterScroll(TData_Form&, Table& equipment)

@@ -42,9 +42,9 @@ void TData_Form::Sync_log_time(int mode)
     Table& log = DiveLog_Table;
     if (!log.isOpen() || !isOwnRecord(log))
         return;
-    Field& start = log[QStringLiteral("StartTime")];
-    Field& end = log[QStringLiteral("EndTime")];
-    Field& bottom = log[QStringLiteral("BottomTime")];
+    Field& start = log[fld::StartTime];
+    Field& end = log[fld::EndTime];
+    Field& bottom = log[fld::BottomTime];
     const int minutes = clockMinutes(end.asDateTime() - start.asDateTime());
     const int bottomTime = bottom.asInteger();
     if (bottomTime <= 0) {

@@ -78,9 +78,19 @@ void Table::setDefinition(const TableDef& def)
     m_expected = def;
     // The field objects of a defined table persist across close and open, so whatever holds
     // a Field& (a bound widget, a validation rule) stays valid when the store is reopened.
+    makeFields(def);
+}
+
+void Table::makeFields(const TableDef& def)
+{
     m_fields.clear();
-    for (int i = 0; i < def.fields.size(); ++i)
+    m_fieldsByName.clear();
+    m_fieldsByConstant.clear();
+    for (int i = 0; i < def.fields.size(); ++i) {
         m_fields.push_back(std::make_unique<Field>(*this, i, def.fields[i]));
+        // Field names compare without regard to case.
+        m_fieldsByName.insert(def.fields[i].name.toCaseFolded(), i);
+    }
 }
 
 void Table::setDatabase(Database* database)
@@ -116,9 +126,7 @@ void Table::open()
         m_layout = *m_expected;
     } else {
         m_layout = fileLayout;
-        m_fields.clear();
-        for (int i = 0; i < m_layout.fields.size(); ++i)
-            m_fields.push_back(std::make_unique<Field>(*this, i, m_layout.fields[i]));
+        makeFields(m_layout);
     }
     m_file = std::move(file);
     m_foldedFields.clear();
@@ -564,10 +572,21 @@ Field& Table::field(int index)
 
 Field* Table::findField(const QString& name)
 {
-    for (const auto& f : m_fields)
-        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    const auto it = m_fieldsByName.constFind(name.toCaseFolded());
+    return it == m_fieldsByName.cend() ? nullptr : m_fields[*it].get();
+}
+
+Field* Table::findField(FieldName name)
+{
+    // Each constant has an address of its own: after the first look-up by its text the
+    // field is found by that address.
+    const auto it = m_fieldsByConstant.constFind(name.text);
+    if (it != m_fieldsByConstant.cend())
+        return m_fields[*it].get();
+    Field* found = findField(name.toString());
+    if (found)
+        m_fieldsByConstant.insert(name.text, found->index());
+    return found;
 }
 
 Field& Table::field(const QString& name)
@@ -575,6 +594,13 @@ Field& Table::field(const QString& name)
     if (Field* f = findField(name))
         return *f;
     throw DatabaseError(QStringLiteral("%1: Field '%2' not found.").arg(m_objectName, name));
+}
+
+Field& Table::field(FieldName name)
+{
+    if (Field* f = findField(name))
+        return *f;
+    throw DatabaseError(QStringLiteral("%1: Field '%2' not found.").arg(m_objectName, name.toString()));
 }
 
 const QVariant& Table::bufferValue(int index)

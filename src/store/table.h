@@ -2,7 +2,10 @@
 
 #include "store/field.h"
 #include "store/field_def.h"
+#include "store/field_names.h"
 #include "store/filter.h"
+
+#include <QHash>
 
 #include <QVariant>
 #include <QVector>
@@ -110,9 +113,14 @@ public:
     // --- fields
     int fieldCount() const { return int(m_fields.size()); }
     Field& field(int index);
-    Field& field(const QString& name);  ///< throws DatabaseError for an unknown name
+    /// By a name known only when the program runs (a file's header, a layout); throws
+    /// DatabaseError for an unknown name.
+    Field& field(const QString& name);
     Field* findField(const QString& name);
-    Field& operator[](const QString& name) { return field(name); }
+    /// By a field name constant (`fld::DiveNumber`); throws DatabaseError when this table lacks it.
+    Field& field(FieldName name);
+    Field* findField(FieldName name);
+    Field& operator[](FieldName name) { return field(name); }
     const TableDef& layout() const { return m_layout; }
     /// The layout the program expects when one was set, else the file's own.
     const TableDef& definition() const { return m_expected ? *m_expected : m_layout; }
@@ -144,6 +152,7 @@ private:
         QVariantList keys; ///< the stored order values of the current record
     };
 
+    void makeFields(const TableDef& def);
     QStringList keyColumns(const QVariantList& values, QVariantList& params) const;
     bool moveToFirstWhere(const QString& condition, const QVariantList& params);
     void requireOpen() const;
@@ -193,6 +202,8 @@ private:
     Database* m_database = nullptr;
     std::shared_ptr<SqliteFile> m_file;
     std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, int> m_fieldsByName;           ///< case-folded name → field index
+    QHash<const char*, int> m_fieldsByConstant;   ///< a name constant's text → field index
     std::vector<DataSource*> m_sources;
 
     State m_state = State::Inactive;

@@ -9,8 +9,8 @@ namespace zaf::store {
 
 namespace {
 
-const QString kDives = QStringLiteral("Dives");
-const QString kCount = QStringLiteral("NumberofDives");
+const FieldName kDives = fld::Dives;
+const FieldName kCount = fld::NumberofDives;
 const QString kLineJoin = QStringLiteral(" - ");
 constexpr int kNumberLength = 5;
 
@@ -44,7 +44,7 @@ QString siteOfDive(Table& ownDives, const QString& number)
     const qint64 value = number.toLongLong(&isNumber);
     if (!isNumber || !ownDives.findKey({config().userName, value}))
         return {};
-    return ownDives[QStringLiteral("DiveSite")].asString();
+    return ownDives[fld::DiveSite].asString();
 }
 
 } // namespace
@@ -55,8 +55,8 @@ QStringList tripDiveChoices(const Table& log)
     openOwnDives(cursor, log);
     QStringList choices;
     for (cursor.first(); !cursor.eof(); cursor.next())
-        choices.append(cursor[QStringLiteral("DiveNumber")].asString() + kLineJoin +
-                       cursor[QStringLiteral("DiveSite")].asString());
+        choices.append(cursor[fld::DiveNumber].asString() + kLineJoin +
+                       cursor[fld::DiveSite].asString());
     return choices;
 }
 
@@ -107,15 +107,15 @@ void removeTripDive(Table& travel, int index)
 
 bool updateTripTotalCost(Table& travel)
 {
-    static const char* const costs[] = {"AirFare", "DiveCost", "MealCost", "MiscCost", "RoomRate"};
+    static const FieldName costs[] = {fld::AirFare, fld::DiveCost, fld::MealCost, fld::MiscCost, fld::RoomRate};
     try {
         double total = 0;
-        for (const char* name : costs) {
-            const Field& cost = travel[QLatin1String(name)];
+        for (FieldName name : costs) {
+            const Field& cost = travel[name];
             if (!cost.isNull())
                 total += cost.asFloat();
         }
-        Field& totalField = travel[QStringLiteral("TotalCost")];
+        Field& totalField = travel[fld::TotalCost];
         if (!totalField.isNull() && totalField.asFloat() == total)
             return true;
         ensureEditing(travel);

@@ -13,7 +13,7 @@ int lastTripNumber(Table& travel)
 {
     travel.last();
     try {
-        return travel[QStringLiteral("TripNumber")].asInteger();
+        return travel[fld::TripNumber].asInteger();
     } catch (const DatabaseError&) {
         return 0;
     }
@@ -29,9 +29,9 @@ void newTrip(TData_Form&, Table& travel)
     const QString user = config().userName;
     const QString email = config().userEmail;
     stampOwner(travel);
-    travel[QStringLiteral("LastModified")].setAsDateTime(nowDayCount());
-    travel[QStringLiteral("TripNumber")].setAsInteger(0);
-    travel[QStringLiteral("Shared")].setAsBoolean(sharingSwitch(Sharing::Record));
+    travel[fld::LastModified].setAsDateTime(nowDayCount());
+    travel[fld::TripNumber].setAsInteger(0);
+    travel[fld::Shared].setAsBoolean(sharingSwitch(Sharing::Record));
     const Filter own = Filter::allOf({Filter::equals(QStringLiteral("OwnerName"), user),
                                       Filter::equals(QStringLiteral("OwnerEmail"), email)});
     try {
@@ -49,9 +49,9 @@ void newTrip(TData_Form&, Table& travel)
         return;
     travel.edit();
     const double now = nowDayCount();
-    travel[QStringLiteral("TripNumber")].setAsInteger(last + 1);
-    travel[QStringLiteral("StartDate")].setAsDateTime(now);
-    travel[QStringLiteral("EndDate")].setAsDateTime(now);
+    travel[fld::TripNumber].setAsInteger(last + 1);
+    travel[fld::StartDate].setAsDateTime(now);
+    travel[fld::EndDate].setAsDateTime(now);
     if (mayMoveFocus(Page::TripReport))
         viewState().requestFocus(QStringLiteral("TripLocation_Edit"));
 }

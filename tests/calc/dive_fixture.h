@@ -39,7 +39,7 @@ protected:
     }
 
     store::Table& log() { return data.DiveLog_Table; }
-    store::Field& field(const char* name) { return log()[QLatin1String(name)]; }
+    store::Field& field(const char* name) { return log().field(QLatin1String(name)); }
 
     /// Appends a dive of `owner` (the logged-in diver by default) with the given values and
     /// posts it; it stays the shown entry.

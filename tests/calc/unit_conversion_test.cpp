@@ -107,8 +107,8 @@ TEST_F(ConvertDiveTest, ToMetricAndBackPostsAndRecomputesGas)
     other.setPath(log().path());
     other.open();
     other.first();
-    EXPECT_EQ(other[QStringLiteral("Format")].asString(), QStringLiteral("1"));
-    EXPECT_DOUBLE_EQ(other[QStringLiteral("MaximumDepth")].asFloat(), 30.48);
+    EXPECT_EQ(other[fld::Format].asString(), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(other[fld::MaximumDepth].asFloat(), 30.48);
 
     calc::convertDiveLogEntry(data);
     EXPECT_EQ(field("Format").asString(), QStringLiteral("0"));
@@ -125,17 +125,17 @@ TEST_F(ConvertDiveTest, DiverRecordConvertsDepthAndWeight)
 {
     store::Table& divers = data.Divers_Table;
     divers.append();
-    divers[QStringLiteral("DiverName")].setAsString(QStringLiteral("Jo"));
-    divers[QStringLiteral("OwnerName")].setAsString(QStringLiteral("Jo"));
-    divers[QStringLiteral("OwnerEmail")].setAsString(QStringLiteral("jo@example.org"));
-    divers[QStringLiteral("Format")].setAsInteger(0);
-    divers[QStringLiteral("MaxDepth")].setAsFloat(130);
+    divers[fld::DiverName].setAsString(QStringLiteral("Jo"));
+    divers[fld::OwnerName].setAsString(QStringLiteral("Jo"));
+    divers[fld::OwnerEmail].setAsString(QStringLiteral("jo@example.org"));
+    divers[fld::Format].setAsInteger(0);
+    divers[fld::MaxDepth].setAsFloat(130);
     divers.post();
 
     calc::convertDiverRecord(data);
-    EXPECT_EQ(divers[QStringLiteral("Format")].asString(), QStringLiteral("1"));
-    EXPECT_DOUBLE_EQ(divers[QStringLiteral("MaxDepth")].asFloat(), 39.624);
-    EXPECT_TRUE(divers[QStringLiteral("Weight")].isNull());
+    EXPECT_EQ(divers[fld::Format].asString(), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(divers[fld::MaxDepth].asFloat(), 39.624);
+    EXPECT_TRUE(divers[fld::Weight].isNull());
     EXPECT_EQ(divers.state(), store::Table::State::Browse);
     EXPECT_EQ(view.diverDepthCaption, QStringLiteral("Meters"));
     EXPECT_EQ(view.diverWeightCaption, QStringLiteral("kg"));

@@ -66,8 +66,8 @@ protected:
     {
         QStringList out;
         for (table.first(); !table.eof(); table.next())
-            out.append(table[QStringLiteral("OwnerName")].asString() + QLatin1Char('/') +
-                       table[QStringLiteral("OwnerEmail")].asString());
+            out.append(table[fld::OwnerName].asString() + QLatin1Char('/') +
+                       table[fld::OwnerEmail].asString());
         out.sort();
         return out;
     }
@@ -95,14 +95,14 @@ TEST_F(ChangeLoginTest, NewNameAndAddressReownEverything)
     EXPECT_EQ(column(data.Divers_Table, "DiverName"), (QStringList{kNew, QStringLiteral("Buddy")}));
     EXPECT_EQ(column(data.Divers_Table, "Email"), (QStringList{kNewMail, QStringLiteral("b@x.org")}));
     ASSERT_TRUE(data.Divers_Table.findKey({kNew}));
-    EXPECT_EQ(data.Divers_Table[QStringLiteral("Picture")].asString(),
+    EXPECT_EQ(data.Divers_Table[fld::Picture].asString(),
               QStringLiteral("An\\Anna Neu_anna@example.org\\2.jpg"));
 
     store::Table& log = data.DiveLog_Table;
     EXPECT_EQ(owners(log), (QStringList{ann, ann, bob}));
     EXPECT_EQ(column(log, "DiverName"), (QStringList{kNew, kBob, QStringLiteral("Buddy")}));
     ASSERT_TRUE(log.findKey({QStringLiteral("Buddy")}));
-    EXPECT_EQ(log[QStringLiteral("Pictures")].asString(),
+    EXPECT_EQ(log[fld::Pictures].asString(),
               QStringLiteral("An\\Anna Neu_anna@example.org\\1.jpg\r\nAn\\Anna Neu_anna@example.org\\3.jpg"));
 
     EXPECT_TRUE(exists(QStringLiteral("pictures/An/Anna Neu_anna@example.org/1.jpg")));

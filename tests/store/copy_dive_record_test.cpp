@@ -86,7 +86,7 @@ protected:
 /// Compares a field with the value it should hold; an invalid QVariant means empty.
 void expectField(store::Table& table, const QString& name, const QVariant& expected)
 {
-    store::Field& f = table[name];
+    store::Field& f = table.field(name);
     if (!expected.isValid())
         EXPECT_TRUE(f.isNull()) << name.toStdString() << " holds " << f.asString().toStdString();
     else
@@ -149,7 +149,7 @@ TEST_F(CopyDiveRecordTest, BuddysCopyTakesTheDiveButKeepsTheDiversOwnGear)
         expectField(raw, name, value);
 
     // The copy is the entry the dive page shows now.
-    EXPECT_EQ(log()["DiveNumber"].asInteger(), 58);
+    EXPECT_EQ(log()[fld::DiveNumber].asInteger(), 58);
     EXPECT_EQ(log().state(), store::Table::State::Browse);
     EXPECT_EQ(view.shownPages, QList<Page>{Page::DiveLog});
 }
@@ -238,7 +238,7 @@ TEST_F(CopyDiveRecordTest, RefusesADiveThatDoesNotNameTheDiver)
         SCOPED_TRACE(c.why);
         raw.first();
         while (!raw.eof()) {
-            if (raw[QStringLiteral("DiveNumber")].asInteger() == 12 || raw[QStringLiteral("DiveNumber")].asInteger() == 58)
+            if (raw[fld::DiveNumber].asInteger() == 12 || raw[fld::DiveNumber].asInteger() == 58)
                 raw.deleteRecord();
             else
                 raw.next();

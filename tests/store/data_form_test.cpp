@@ -51,10 +51,10 @@ protected:
     {
         store::Table& log = data.DiveLog_Table;
         log.append();
-        log[QStringLiteral("DiverName")].setAsString(diver);
-        log[QStringLiteral("DiveNumber")].setAsInteger(number);
-        log[QStringLiteral("OwnerName")].setAsString(owner);
-        log[QStringLiteral("OwnerEmail")].setAsString(owner + QStringLiteral("@example.org"));
+        log[fld::DiverName].setAsString(diver);
+        log[fld::DiveNumber].setAsInteger(number);
+        log[fld::OwnerName].setAsString(owner);
+        log[fld::OwnerEmail].setAsString(owner + QStringLiteral("@example.org"));
         log.post();
     }
 
@@ -94,12 +94,12 @@ TEST_F(DataFormTest, TraceTableExistsOnlyInDebugMode)
         data.write_debug_message(QString(60, QLatin1Char('p')), QString(150, QLatin1Char('m')));
         store::Table& trace = data.ZAF_Debug_Table;
         trace.setRecNo(before + 1);
-        EXPECT_EQ(trace[QStringLiteral("Procedure")].asString(), QStringLiteral("TMain.FormClose"));
-        EXPECT_EQ(trace[QStringLiteral("Count")].asInteger(), before + 1);
+        EXPECT_EQ(trace[fld::Procedure].asString(), QStringLiteral("TMain.FormClose"));
+        EXPECT_EQ(trace[fld::Count].asInteger(), before + 1);
         trace.next();
-        EXPECT_EQ(trace[QStringLiteral("Procedure")].asString().size(), 50);
-        EXPECT_EQ(trace[QStringLiteral("Message")].asString().size(), 100);
-        EXPECT_EQ(trace[QStringLiteral("Count")].asInteger(), before + 2);
+        EXPECT_EQ(trace[fld::Procedure].asString().size(), 50);
+        EXPECT_EQ(trace[fld::Message].asString().size(), 100);
+        EXPECT_EQ(trace[fld::Count].asInteger(), before + 2);
     }
     // The next start without debug mode removes it; trace writes then do nothing.
     appState().debugMode = false;
@@ -164,9 +164,9 @@ TEST_F(DataFormTest, CommitChangesPostsAndKeepsThePositions)
     for (const char* name : {"Jo", "Kim", "Lee"}) {
         store::Table& divers = data.Divers_Table;
         divers.append();
-        divers[QStringLiteral("DiverName")].setAsString(QString::fromLatin1(name));
-        divers[QStringLiteral("OwnerName")].setAsString(QStringLiteral("Jo"));
-        divers[QStringLiteral("OwnerEmail")].setAsString(QStringLiteral("jo@example.org"));
+        divers[fld::DiverName].setAsString(QString::fromLatin1(name));
+        divers[fld::OwnerName].setAsString(QStringLiteral("Jo"));
+        divers[fld::OwnerEmail].setAsString(QStringLiteral("jo@example.org"));
         divers.post();
     }
 
@@ -175,16 +175,16 @@ TEST_F(DataFormTest, CommitChangesPostsAndKeepsThePositions)
     data.Divers_Table.setRecNo(3);
     // An unposted edit is made durable.
     data.DiveLog_Table.edit();
-    data.DiveLog_Table[QStringLiteral("DiveSite")].setAsString(QStringLiteral("Blue Hole"));
+    data.DiveLog_Table[fld::DiveSite].setAsString(QStringLiteral("Blue Hole"));
 
     data.Commit_Changes();
     EXPECT_EQ(data.DiveLog_Table.recNo(), 4);
-    EXPECT_EQ(data.DiveLog_Table[QStringLiteral("DiveSite")].asString(), QStringLiteral("Blue Hole"));
+    EXPECT_EQ(data.DiveLog_Table[fld::DiveSite].asString(), QStringLiteral("Blue Hole"));
     EXPECT_EQ(data.DiveLog_Table.recordCount(), 5) << "the filter stays in force";
     EXPECT_EQ(data.OthersLog_Table.recNo(), 2);
-    EXPECT_EQ(data.OthersLog_Table[QStringLiteral("DiverName")].asString(), QStringLiteral("Kim"));
+    EXPECT_EQ(data.OthersLog_Table[fld::DiverName].asString(), QStringLiteral("Kim"));
     EXPECT_EQ(data.Divers_Table.recNo(), 3);
-    EXPECT_EQ(data.Divers_Table[QStringLiteral("DiverName")].asString(), QStringLiteral("Lee"));
+    EXPECT_EQ(data.Divers_Table[fld::DiverName].asString(), QStringLiteral("Lee"));
 }
 
 TEST_F(DataFormTest, ClosingTheConnectionClosesEveryTable)

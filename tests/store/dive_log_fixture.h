@@ -66,9 +66,9 @@ protected:
     {
         for (const auto& [name, value] : values) {
             if (value.isNull())
-                table[name].clear();
+                table.field(name).clear();
             else
-                table[name].setValue(value);
+                table.field(name).setValue(value);
         }
     }
 
@@ -130,12 +130,12 @@ private:
         for (store::Table* table : {&data->Divers_Table, &data->DiveResources_Table})
             if (!table->onNewRecord)
                 table->onNewRecord = [](store::Table& t) {
-                    t[QStringLiteral("OwnerName")].setAsString(config().userName);
-                    t[QStringLiteral("OwnerEmail")].setAsString(config().userEmail);
+                    t[fld::OwnerName].setAsString(config().userName);
+                    t[fld::OwnerEmail].setAsString(config().userEmail);
                 };
         if (!data->Divers_Table.onAfterEdit)
             data->Divers_Table.onAfterEdit = [](store::Table& t) {
-                t[QStringLiteral("CopyOnServer")].setAsBoolean(false);
+                t[fld::CopyOnServer].setAsBoolean(false);
             };
     }
 };

@@ -47,15 +47,15 @@ TEST_F(DiveLogRulesTest, NewEntryCarriesOverTheDiversOwnLatestDive)
     const double before = nowDayCount();
     log().append();
     ASSERT_EQ(log().state(), store::Table::State::Insert);
-    EXPECT_EQ(log()["DiveNumber"].asInteger(), 42);
+    EXPECT_EQ(log()[fld::DiveNumber].asInteger(), 42);
     EXPECT_DOUBLE_EQ(appState().previousDiveEnd, end41);
-    EXPECT_EQ(log()["Format"].asInteger(), 1);
-    EXPECT_EQ(log()["OwnerName"].asString(), "Jo");
-    EXPECT_EQ(log()["OwnerEmail"].asString(), "jo@example.org");
-    EXPECT_EQ(log()["DiverName"].asString(), "Jo");
-    EXPECT_TRUE(log()["Shared"].asBoolean());
-    EXPECT_GE(log()["StartTime"].asDateTime(), before);
-    EXPECT_DOUBLE_EQ(log()["StartTime"].asDateTime(), log()["EndTime"].asDateTime());
+    EXPECT_EQ(log()[fld::Format].asInteger(), 1);
+    EXPECT_EQ(log()[fld::OwnerName].asString(), "Jo");
+    EXPECT_EQ(log()[fld::OwnerEmail].asString(), "jo@example.org");
+    EXPECT_EQ(log()[fld::DiverName].asString(), "Jo");
+    EXPECT_TRUE(log()[fld::Shared].asBoolean());
+    EXPECT_GE(log()[fld::StartTime].asDateTime(), before);
+    EXPECT_DOUBLE_EQ(log()[fld::StartTime].asDateTime(), log()[fld::EndTime].asDateTime());
 
     const Values carried = {{"Location", "Reef Bay"}, {"DiveOperation", "Blue Shop"}, {"DiveBuddy1", "Kim"},
                             {"Divebuddy4", "Lee"},    {"Gas", "EANx32"},           {"Computer", "Wrist One"},
@@ -63,10 +63,10 @@ TEST_F(DiveLogRulesTest, NewEntryCarriesOverTheDiversOwnLatestDive)
                             {"DiveAltitude", 120.0},  {"Visibility", 15.0},        {"Weight", 6.0},
                             {"Wetsuit", true},        {"Hood", true},              {"Drysuit", false}};
     for (const auto& [field, value] : carried)
-        EXPECT_EQ(log()[field].value(), log()[field].normalized(value)) << field.toStdString();
+        EXPECT_EQ(log().field(field).value(), log().field(field).normalized(value)) << field.toStdString();
     for (const char* fresh : {"DiveSite", "MaximumDepth", "BottomTime", "AirPressureStart", "Comments", "DiveStamp",
                               "SACRate", "T2S"})
-        EXPECT_TRUE(log()[QString::fromLatin1(fresh)].isNull()) << fresh;
+        EXPECT_TRUE(log().field(QString::fromLatin1(fresh)).isNull()) << fresh;
     EXPECT_EQ(view.focusRequests, QStringList{QString::fromLatin1(kDiveLogDiverNameField)});
 }
 
@@ -82,7 +82,7 @@ TEST_F(DiveLogRulesTest, MeasurementsAreCarriedOnlyWhenNotNegative)
         SCOPED_TRACE(c.weight.toString().toStdString());
         seedDive({{"DiveNumber", number++}, {"EndTime", at(2024, 5, 1, 10, 0)}, {"Weight", c.weight}});
         log().append();
-        EXPECT_EQ(log()["Weight"].value(), c.carried);
+        EXPECT_EQ(log()[fld::Weight].value(), c.carried);
         log().cancel();
     }
 }
@@ -90,16 +90,16 @@ TEST_F(DiveLogRulesTest, MeasurementsAreCarriedOnlyWhenNotNegative)
 TEST_F(DiveLogRulesTest, FirstDiveStartsAtZeroAndNobodyLoggedInGetsNoEntry)
 {
     log().append();
-    EXPECT_EQ(log()["DiveNumber"].asInteger(), 0);
+    EXPECT_EQ(log()[fld::DiveNumber].asInteger(), 0);
     EXPECT_EQ(appState().previousDiveEnd, 0);
-    EXPECT_TRUE(log()["Location"].isNull());
+    EXPECT_TRUE(log()[fld::Location].isNull());
     log().cancel();
 
     // A latest dive without an end time passes nothing on either.
     seedDive({{"DiveNumber", 7}, {"Location", "Reef Bay"}});
     log().append();
-    EXPECT_EQ(log()["DiveNumber"].asInteger(), 0);
-    EXPECT_TRUE(log()["Location"].isNull());
+    EXPECT_EQ(log()[fld::DiveNumber].asInteger(), 0);
+    EXPECT_TRUE(log()[fld::Location].isNull());
     log().cancel();
 
     config().userName.clear();
@@ -147,13 +147,13 @@ TEST_F(DiveLogRulesTest, EditingClearsTheSentFlagAndStampsOncePer86Seconds)
         seedDive({{"DiveNumber", number}, {"LastModified", stamp}, {"CopyOnServer", c.sent}, {"Shared", true}});
         ASSERT_TRUE(log().findKey({"Jo", number++}));
         log().edit();
-        EXPECT_FALSE(log()["CopyOnServer"].isNull());
-        EXPECT_FALSE(log()["CopyOnServer"].asBoolean());
-        EXPECT_FALSE(log()["Shared"].asBoolean());
+        EXPECT_FALSE(log()[fld::CopyOnServer].isNull());
+        EXPECT_FALSE(log()[fld::CopyOnServer].asBoolean());
+        EXPECT_FALSE(log()[fld::Shared].asBoolean());
         if (c.restamped)
-            EXPECT_GT(log()["LastModified"].asDateTime(), stamp + c.ageDays - 0.0001);
+            EXPECT_GT(log()[fld::LastModified].asDateTime(), stamp + c.ageDays - 0.0001);
         else
-            EXPECT_DOUBLE_EQ(log()["LastModified"].asDateTime(), stamp);
+            EXPECT_DOUBLE_EQ(log()[fld::LastModified].asDateTime(), stamp);
         log().cancel();
     }
 }
@@ -171,10 +171,10 @@ TEST_F(DiveLogRulesTest, FirstDiveStartsInTheDiversOwnUnits)
         divers.post();
         // The Divers record's own edit rule takes its units from the page's caption: set them after.
         divers.edit();
-        divers["Format"].setAsInteger(format);
+        divers[fld::Format].setAsInteger(format);
         divers.post();
         log().append();
-        EXPECT_EQ(log()["Format"].asString(), QString::number(format));
+        EXPECT_EQ(log()[fld::Format].asString(), QString::number(format));
         log().cancel();
     }
 }
@@ -197,7 +197,7 @@ TEST_F(DiveLogRulesTest, PostFillsAnUndecidedUnitSystemFromTheDepthCaption)
         view.depthCaption = c.caption;
         log().post();
         ASSERT_TRUE(raw.findKey({"Jo", number++}));
-        EXPECT_EQ(raw["Format"].value(), QVariant::fromValue(qint64(c.stored)));
+        EXPECT_EQ(raw[fld::Format].value(), QVariant::fromValue(qint64(c.stored)));
     }
 }
 
@@ -217,13 +217,13 @@ TEST_F(DiveLogRulesTest, PostingCreatesCompanionRecordsForNewNamesOnce)
     store::Table& sites = data->DiveSite_Table;
     EXPECT_EQ(sites.recordCount(), 1);
     ASSERT_TRUE(sites.findKey({"North Wall"}));
-    EXPECT_EQ(sites["Location"].asString(), "Reef Bay");
-    EXPECT_EQ(sites["DiveType"].asString(), "Wall");
-    EXPECT_EQ(sites["Rating"].asInteger(), 8);
-    EXPECT_EQ(sites["Altitude"].asString(), "350");
-    EXPECT_EQ(sites["OwnerName"].asString(), "Jo");
-    EXPECT_TRUE(sites["Shared"].asBoolean());
-    EXPECT_FALSE(sites["CopyOnServer"].asBoolean());
+    EXPECT_EQ(sites[fld::Location].asString(), "Reef Bay");
+    EXPECT_EQ(sites[fld::DiveType].asString(), "Wall");
+    EXPECT_EQ(sites[fld::Rating].asInteger(), 8);
+    EXPECT_EQ(sites[fld::Altitude].asString(), "350");
+    EXPECT_EQ(sites[fld::OwnerName].asString(), "Jo");
+    EXPECT_TRUE(sites[fld::Shared].asBoolean());
+    EXPECT_FALSE(sites[fld::CopyOnServer].asBoolean());
 
     EXPECT_EQ(data->DiveResources_Table.recordCount(), 1);
     EXPECT_TRUE(data->DiveResources_Table.findKey({"Blue Shop"}));
@@ -260,10 +260,10 @@ TEST_F(DiveLogRulesTest, ModelFiveComputerRecordTakesTheTimesOfTheLog)
     EXPECT_EQ(computer.indexName(), "DateTime_Index");
     computer.setIndexName(QString());
     ASSERT_TRUE(computer.findKey({"05A1"}));
-    EXPECT_DOUBLE_EQ(computer["StartTime"].asDateTime(), start);
-    EXPECT_DOUBLE_EQ(computer["EndTime"].asDateTime(), end);
+    EXPECT_DOUBLE_EQ(computer[fld::StartTime].asDateTime(), start);
+    EXPECT_DOUBLE_EQ(computer[fld::EndTime].asDateTime(), end);
     ASSERT_TRUE(computer.findKey({"05B2"}));
-    EXPECT_DOUBLE_EQ(computer["StartTime"].asDateTime(), oldStart) << "only model 5 records follow the log";
+    EXPECT_DOUBLE_EQ(computer[fld::StartTime].asDateTime(), oldStart) << "only model 5 records follow the log";
 }
 
 TEST_F(DiveLogRulesTest, ShownEntrySetsCaptionsNavigatorAndOwnershipDisplay)

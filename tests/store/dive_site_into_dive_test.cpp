@@ -44,7 +44,7 @@ protected:
     void leaveSiteField(const QString& site)
     {
         log().edit();
-        log()["DiveSite"].setAsString(site);
+        log()[fld::DiveSite].setAsString(site);
         store::copyDiveSiteIntoDive(*data);
     }
 
@@ -67,18 +67,18 @@ TEST_F(DiveSiteIntoDiveTest, TheDiveTakesTheSitesTypeLocationAndAltitude)
         SCOPED_TRACE(c.altitude);
         ASSERT_TRUE(sites.findKey({QStringLiteral("Blue Hole")}));
         sites.edit();
-        sites["Altitude"].setAsString(QString::fromLatin1(c.altitude));
+        sites[fld::Altitude].setAsString(QString::fromLatin1(c.altitude));
         sites.post();
         log().cancel();
         log().first();
 
         leaveSiteField(QStringLiteral("Blue Hole"));
-        EXPECT_EQ(log()["DiveType"].asString(), "Wall");
-        EXPECT_EQ(log()["Location"].asString(), "Dahab");
+        EXPECT_EQ(log()[fld::DiveType].asString(), "Wall");
+        EXPECT_EQ(log()[fld::Location].asString(), "Dahab");
         if (c.diveAltitude.isValid())
-            EXPECT_DOUBLE_EQ(log()["DiveAltitude"].asFloat(), c.diveAltitude.toDouble());
+            EXPECT_DOUBLE_EQ(log()[fld::DiveAltitude].asFloat(), c.diveAltitude.toDouble());
         else
-            EXPECT_TRUE(log()["DiveAltitude"].isNull());
+            EXPECT_TRUE(log()[fld::DiveAltitude].isNull());
     }
     EXPECT_TRUE(ui.messages.isEmpty());
 }
@@ -86,9 +86,9 @@ TEST_F(DiveSiteIntoDiveTest, TheDiveTakesTheSitesTypeLocationAndAltitude)
 TEST_F(DiveSiteIntoDiveTest, LeavesTheDiveAloneWhenNoSiteOfThatNameIsStored)
 {
     leaveSiteField(QStringLiteral("Blue Hol"));
-    EXPECT_EQ(log()["DiveType"].asString(), "Drift");
-    EXPECT_EQ(log()["Location"].asString(), "Somewhere");
-    EXPECT_DOUBLE_EQ(log()["DiveAltitude"].asFloat(), 50.0);
+    EXPECT_EQ(log()[fld::DiveType].asString(), "Drift");
+    EXPECT_EQ(log()[fld::Location].asString(), "Somewhere");
+    EXPECT_DOUBLE_EQ(log()[fld::DiveAltitude].asFloat(), 50.0);
 }
 
 TEST_F(DiveSiteIntoDiveTest, AnotherDiversEntryIsNotTouched)
@@ -100,7 +100,7 @@ TEST_F(DiveSiteIntoDiveTest, AnotherDiversEntryIsNotTouched)
 
     store::copyDiveSiteIntoDive(*data);
     EXPECT_EQ(log().state(), store::Table::State::Browse);
-    EXPECT_EQ(log()["Location"].asString(), "Somewhere");
+    EXPECT_EQ(log()[fld::Location].asString(), "Somewhere");
 }
 
 // Passing through the site field of an entry that already matches its site does not mark
@@ -110,21 +110,21 @@ TEST_F(DiveSiteIntoDiveTest, AMatchingEntryStaysUnchangedAndTheSitePageDoesNotMo
     leaveSiteField(QStringLiteral("Blue Hole"));
     log().post();
     data->DiveSite_Table.first();
-    ASSERT_EQ(data->DiveSite_Table["DiveSite"].asString(), "Anchor Bay");
+    ASSERT_EQ(data->DiveSite_Table[fld::DiveSite].asString(), "Anchor Bay");
 
     store::copyDiveSiteIntoDive(*data);
     EXPECT_EQ(log().state(), store::Table::State::Browse);
-    EXPECT_EQ(data->DiveSite_Table["DiveSite"].asString(), "Anchor Bay");
+    EXPECT_EQ(data->DiveSite_Table[fld::DiveSite].asString(), "Anchor Bay");
 
     // A posted entry whose site changed is put into edit by the copy itself.
     raw.first();
     raw.edit();
-    raw["Location"].setAsString(QStringLiteral("Elsewhere"));
+    raw[fld::Location].setAsString(QStringLiteral("Elsewhere"));
     raw.post();
     log().refresh();
     store::copyDiveSiteIntoDive(*data);
     EXPECT_EQ(log().state(), store::Table::State::Edit);
-    EXPECT_EQ(log()["Location"].asString(), "Dahab");
+    EXPECT_EQ(log()[fld::Location].asString(), "Dahab");
 }
 
 } // namespace

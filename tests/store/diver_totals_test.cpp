@@ -55,9 +55,9 @@ TEST_F(DiverTotalsTest, EveryDiveUnderTheNameCountsInTheDiversUnits)
         SCOPED_TRACE(c.diverFormat.toString().toStdString());
         setDiver({{"Format", c.diverFormat}});
         store::Table& jo = recalculate();
-        EXPECT_EQ(jo["NumberofDives"].asInteger(), 3);
-        EXPECT_EQ(jo["TotalBottomTime"].asInteger(), 90);
-        EXPECT_DOUBLE_EQ(jo["MaxDepth"].asFloat(), c.maxDepth);
+        EXPECT_EQ(jo[fld::NumberofDives].asInteger(), 3);
+        EXPECT_EQ(jo[fld::TotalBottomTime].asInteger(), 90);
+        EXPECT_DOUBLE_EQ(jo[fld::MaxDepth].asFloat(), c.maxDepth);
     }
 }
 
@@ -68,17 +68,17 @@ TEST_F(DiverTotalsTest, PostAndDeleteKeepTheTotalsCurrent)
     postDive({{"Format", 0}, {"MaximumDepth", 60.0}, {"BottomTime", 30}});
     postDive({{"Format", 1}, {"MaximumDepth", 30.0}, {"BottomTime", 45}});
     store::Table& jo = diver(QStringLiteral("Jo"));
-    EXPECT_EQ(jo["NumberofDives"].asInteger(), 2);
-    EXPECT_EQ(jo["TotalBottomTime"].asInteger(), 75);
-    EXPECT_DOUBLE_EQ(jo["MaxDepth"].asFloat(), meters2feet(30.0));
+    EXPECT_EQ(jo[fld::NumberofDives].asInteger(), 2);
+    EXPECT_EQ(jo[fld::TotalBottomTime].asInteger(), 75);
+    EXPECT_DOUBLE_EQ(jo[fld::MaxDepth].asFloat(), meters2feet(30.0));
 
     log().last();
     log().deleteRecord();
-    EXPECT_EQ(diver(QStringLiteral("Jo"))["NumberofDives"].asInteger(), 1);
-    EXPECT_DOUBLE_EQ(diver(QStringLiteral("Jo"))["MaxDepth"].asFloat(), 60.0);
+    EXPECT_EQ(diver(QStringLiteral("Jo"))[fld::NumberofDives].asInteger(), 1);
+    EXPECT_DOUBLE_EQ(diver(QStringLiteral("Jo"))[fld::MaxDepth].asFloat(), 60.0);
 
     // Another owner's diver record is not the user's to recalculate.
-    EXPECT_TRUE(recalculate(QStringLiteral("Kim"))["NumberofDives"].isNull());
+    EXPECT_TRUE(recalculate(QStringLiteral("Kim"))[fld::NumberofDives].isNull());
 }
 
 TEST_F(DiverTotalsTest, AverageRateNeedsTenDivesWithTheTenthLatestRated)
@@ -104,8 +104,8 @@ TEST_F(DiverTotalsTest, AverageRateNeedsTenDivesWithTheTenthLatestRated)
         for (double rate : c.rates)
             seedDive({{"DiveNumber", number++}, {"SACRate", rate}, {"ACFMRate", rate / 20.0}});
         store::Table& jo = recalculate();
-        EXPECT_DOUBLE_EQ(jo["SACRate"].asFloat(), c.average);
-        EXPECT_DOUBLE_EQ(jo["SACvol"].asFloat(), c.average == 15.0 ? 0.4 : c.average / 20.0);
+        EXPECT_DOUBLE_EQ(jo[fld::SACRate].asFloat(), c.average);
+        EXPECT_DOUBLE_EQ(jo[fld::SACvol].asFloat(), c.average == 15.0 ? 0.4 : c.average / 20.0);
     }
 }
 
@@ -119,25 +119,25 @@ TEST_F(DiverTotalsTest, UnchangedTotalsLeaveASentRecordMarkedAsSent)
     auto markSent = [&] {
         store::Table& divers = diver(QStringLiteral("Jo"));
         divers.edit();
-        divers["CopyOnServer"].setAsBoolean(true);
+        divers[fld::CopyOnServer].setAsBoolean(true);
         divers.post();
     };
     recalculate();
     markSent();
-    EXPECT_TRUE(recalculate()["CopyOnServer"].asBoolean()) << "nothing changed";
+    EXPECT_TRUE(recalculate()[fld::CopyOnServer].asBoolean()) << "nothing changed";
 
     seedDive({{"DiveNumber", 11}, {"Format", 0}, {"MaximumDepth", 20.0}, {"BottomTime", 40}, {"SACRate", 20.0}});
-    EXPECT_FALSE(recalculate()["CopyOnServer"].asBoolean()) << "one dive more";
+    EXPECT_FALSE(recalculate()[fld::CopyOnServer].asBoolean()) << "one dive more";
 
     // Only the average rate moves: still news for the server.
     markSent();
     ASSERT_TRUE(raw.findKey({"Jo", 11}));
     raw.edit();
-    raw["SACRate"].setAsFloat(31.0);
+    raw[fld::SACRate].setAsFloat(31.0);
     raw.post();
     store::Table& jo = recalculate();
-    EXPECT_DOUBLE_EQ(jo["SACRate"].asFloat(), 21.1);
-    EXPECT_FALSE(jo["CopyOnServer"].asBoolean());
+    EXPECT_DOUBLE_EQ(jo[fld::SACRate].asFloat(), 21.1);
+    EXPECT_FALSE(jo[fld::CopyOnServer].asBoolean());
 }
 
 } // namespace

@@ -49,7 +49,7 @@ protected:
     {
         table.append();
         for (const auto& [name, value] : values)
-            table[QLatin1String(name)].setAsString(value);
+            table.field(QLatin1String(name)).setAsString(value);
         table.post();
     }
     /// The texts of one field over the whole (unfiltered) table, in its order.
@@ -57,7 +57,7 @@ protected:
     {
         QStringList out;
         for (table.first(); !table.eof(); table.next())
-            out.append(table[QLatin1String(name)].asString());
+            out.append(table.field(QLatin1String(name)).asString());
         return out;
     }
     bool exists(const QString& relative) const { return QFileInfo::exists(home.path() + QLatin1Char('/') + relative); }

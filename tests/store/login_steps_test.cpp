@@ -68,9 +68,9 @@ TEST_F(LoginStepsTest, FirstLoginMakesTheDiversRecordAndDirectories)
     store::Table& divers = data.Divers_Table;
     ASSERT_EQ(divers.recordCount(), 1);
     divers.first();
-    EXPECT_EQ(divers[QStringLiteral("DiverName")].asString(), QStringLiteral("Ann"));
-    EXPECT_EQ(divers[QStringLiteral("Email")].asString(), QStringLiteral("ann@example.org"));
-    EXPECT_EQ(divers[QStringLiteral("OwnerName")].asString(), QStringLiteral("Ann"));
+    EXPECT_EQ(divers[fld::DiverName].asString(), QStringLiteral("Ann"));
+    EXPECT_EQ(divers[fld::Email].asString(), QStringLiteral("ann@example.org"));
+    EXPECT_EQ(divers[fld::OwnerName].asString(), QStringLiteral("Ann"));
     EXPECT_TRUE(exists(QStringLiteral("data")));
     EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("/pictures/An/Ann_ann@example.org")).isDir());
 
@@ -119,12 +119,12 @@ TEST_F(LoginStepsTest, ConfigurationOkSetsOrMakesTheDiversRecord)
     config().userEmail = QStringLiteral("bob@example.org");
     EXPECT_TRUE(store::saveDiverFormat(data, true));
     data.Divers_Table.first();
-    EXPECT_EQ(data.Divers_Table[QStringLiteral("Format")].asInteger(), 1);
+    EXPECT_EQ(data.Divers_Table[fld::Format].asInteger(), 1);
 
     EXPECT_FALSE(store::saveDiverFormat(data, false));
     EXPECT_EQ(data.Divers_Table.recordCount(), 1);
     data.Divers_Table.first();
-    EXPECT_EQ(data.Divers_Table[QStringLiteral("Format")].asInteger(), 0);
+    EXPECT_EQ(data.Divers_Table[fld::Format].asInteger(), 0);
 }
 
 } // namespace

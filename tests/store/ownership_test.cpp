@@ -11,11 +11,11 @@ protected:
     {
         addRecord(data.DiveSite_Table, {{QStringLiteral("DiveSite"), QStringLiteral("Wreck")}});
         data.DiveSite_Table.edit();
-        data.DiveSite_Table[QStringLiteral("OwnerName")].setAsString(owner);
-        data.DiveSite_Table[QStringLiteral("OwnerEmail")].setAsString(email);
+        data.DiveSite_Table[fld::OwnerName].setAsString(owner);
+        data.DiveSite_Table[fld::OwnerEmail].setAsString(email);
         data.DiveSite_Table.post();
     }
-    QString owner(store::Table& table) { return table[QStringLiteral("OwnerName")].asString(); }
+    QString owner(store::Table& table) { return table[fld::OwnerName].asString(); }
 };
 
 TEST_F(OwnershipTest, ARecordCopiedFromTheServerBecomesTheDiversAndEditable)
@@ -27,9 +27,9 @@ TEST_F(OwnershipTest, ARecordCopiedFromTheServerBecomesTheDiversAndEditable)
 
     EXPECT_TRUE(store::takeOwnership(data.DiveSite_Table));
     EXPECT_EQ(owner(data.DiveSite_Table), QStringLiteral("Jo"));
-    EXPECT_EQ(data.DiveSite_Table[QStringLiteral("OwnerEmail")].asString(), QStringLiteral("jo@example.org"));
+    EXPECT_EQ(data.DiveSite_Table[fld::OwnerEmail].asString(), QStringLiteral("jo@example.org"));
     EXPECT_FALSE(data.DiveSite_Table.isEditing());
-    EXPECT_FALSE(data.DiveSite_Table[QStringLiteral("CopyOnServer")].asBoolean()) << "the new owner must send it";
+    EXPECT_FALSE(data.DiveSite_Table[fld::CopyOnServer].asBoolean()) << "the new owner must send it";
     EXPECT_TRUE(data.DiveSite_DataSource.autoEdit);
     EXPECT_FALSE(view.controlShown(Page::DiveSites, PageControl::TakeOwnership));
     EXPECT_FALSE(view.shaded.value(Page::DiveSites));
@@ -92,7 +92,7 @@ TEST_F(OwnershipTest, NewRecordsTakeTheOwnerStampAndNeedALogin)
     view.page = Page::DiveResources;
     data.DiveResources_Table.append();
     EXPECT_EQ(owner(data.DiveResources_Table), QStringLiteral("Jo"));
-    EXPECT_TRUE(data.DiveResources_Table[QStringLiteral("Shared")].asBoolean());
+    EXPECT_TRUE(data.DiveResources_Table[fld::Shared].asBoolean());
     EXPECT_EQ(view.focusRequests, QStringList{QStringLiteral("CompanyName_Edit")});
     data.DiveResources_Table.cancel();
 
@@ -113,7 +113,7 @@ TEST_F(OwnershipTest, EditingADiverTakesTheUnitSystemFromTheDiverPage)
         view.diverDepthCaption = QString::fromLatin1(caption);
         data.Divers_Table.edit();
         data.Divers_Table.post();
-        EXPECT_EQ(data.Divers_Table[QStringLiteral("Format")].asInteger(), format) << caption;
+        EXPECT_EQ(data.Divers_Table[fld::Format].asInteger(), format) << caption;
     }
 }
 

@@ -82,9 +82,9 @@ TEST_F(PictureRulesTest, ABlankTitleTakesTheDiverToThePicturesPage)
 {
     addPicture(QStringLiteral("a.jpg"));
     data.Pictures_Table.edit();
-    data.Pictures_Table[QStringLiteral("Title")].setAsString(QStringLiteral("Turtle"));
+    data.Pictures_Table[fld::Title].setAsString(QStringLiteral("Turtle"));
     EXPECT_TRUE(view.shownPages.isEmpty());
-    data.Pictures_Table[QStringLiteral("Title")].setAsString(QStringLiteral("  "));
+    data.Pictures_Table[fld::Title].setAsString(QStringLiteral("  "));
     EXPECT_EQ(view.shownPages, QList<Page>{Page::Pictures});
 }
 
@@ -108,14 +108,14 @@ TEST_F(PictureRulesTest, AnOwnDiversMissingPictureIsOfferedForDownloadOrForgotte
     ui.answers = {Answer::No};
     data.Divers_Table.first();
     EXPECT_EQ(ui.questions.size(), 2);
-    EXPECT_TRUE(data.Divers_Table[QStringLiteral("Picture")].isNull());
+    EXPECT_TRUE(data.Divers_Table[fld::Picture].isNull());
     data.Divers_Table.first();
     EXPECT_EQ(ui.questions.size(), 2) << "asked again after the picture was forgotten";
 
     // The file is there: it is shown, and nothing is asked.
     const QString path = writePicture(QStringLiteral("Jo\\Jo_jo@example.org\\3.jpg"));
     data.Divers_Table.edit();
-    data.Divers_Table[QStringLiteral("Picture")].setAsString(QStringLiteral("Jo\\Jo_jo@example.org\\3.jpg"));
+    data.Divers_Table[fld::Picture].setAsString(QStringLiteral("Jo\\Jo_jo@example.org\\3.jpg"));
     data.Divers_Table.post();
     data.Divers_Table.first();
     EXPECT_EQ(view.pictures.value(Page::Divers), path);

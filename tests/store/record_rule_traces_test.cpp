@@ -19,8 +19,8 @@ protected:
         QStringList lines;
         store::Table& trace = data.ZAF_Debug_Table;
         for (trace.first(); !trace.eof(); trace.next())
-            lines.append(trace[QStringLiteral("Procedure")].asString() + QLatin1Char(' ') +
-                         trace[QStringLiteral("Message")].asString());
+            lines.append(trace[fld::Procedure].asString() + QLatin1Char(' ') +
+                         trace[fld::Message].asString());
         return lines;
     }
 };

@@ -46,8 +46,8 @@ TEST_F(SyncLogTimeTest, ReconcilesTimesAsTheDiverAnswers)
             ui.answers.push_back(*c.answer);
         data->Sync_log_time(c.mode);
         EXPECT_EQ(ui.questions, c.question.isEmpty() ? QStringList() : QStringList{c.question});
-        EXPECT_EQ(log()["BottomTime"].asInteger(), c.bottomAfter);
-        EXPECT_NEAR(log()["EndTime"].asDateTime(), c.endAfter, 1e-9);
+        EXPECT_EQ(log()[fld::BottomTime].asInteger(), c.bottomAfter);
+        EXPECT_NEAR(log()[fld::EndTime].asDateTime(), c.endAfter, 1e-9);
         log().cancel();
     }
 }
@@ -58,7 +58,7 @@ TEST_F(SyncLogTimeTest, ADayLongDiveTimeGivesNoEndTime)
     seedDive({{"DiveNumber", 1}, {"StartTime", ten}, {"EndTime", nine}, {"BottomTime", 25 * 60}});
     ASSERT_TRUE(log().findKey({"Jo", 1}));
     EXPECT_THROW(data->Sync_log_time(2), std::range_error);
-    EXPECT_DOUBLE_EQ(log()["EndTime"].asDateTime(), nine);
+    EXPECT_DOUBLE_EQ(log()[fld::EndTime].asDateTime(), nine);
 }
 
 TEST_F(SyncLogTimeTest, AnotherDiversEntryIsLeftAlone)
@@ -68,7 +68,7 @@ TEST_F(SyncLogTimeTest, AnotherDiversEntryIsLeftAlone)
               {"OwnerName", "Kim"}, {"OwnerEmail", "kim@x.org"}});
     log().first();
     data->Sync_log_time(1);
-    EXPECT_TRUE(log()["BottomTime"].isNull());
+    EXPECT_TRUE(log()[fld::BottomTime].isNull());
     EXPECT_EQ(log().state(), store::Table::State::Browse);
 }
 

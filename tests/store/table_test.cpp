@@ -76,14 +76,14 @@ TEST_F(TableFixture, TextIsCutMemoHoldsAnyLengthAutoIncRises)
     const QString longNote = QString(QStringLiteral("line with 'quotes' and \\backslashes\\\n")).repeated(5000);
     table.append();
     table.field(QStringLiteral("Diver")).setAsString(QStringLiteral("Bartholomew Jones"));
-    table.field(QStringLiteral("Notes")).setAsString(longNote);
+    table.field(fld::Notes).setAsString(longNote);
     table.post();
     add(QStringLiteral("Cy"), 1);
     add(QStringLiteral("Al"), 1);
 
     ASSERT_TRUE(table.findKey({QStringLiteral("Bartholome")}));
     EXPECT_EQ(table.field(QStringLiteral("Diver")).asString(), QStringLiteral("Bartholome"));
-    EXPECT_EQ(table.field(QStringLiteral("Notes")).asString(), longNote);
+    EXPECT_EQ(table.field(fld::Notes).asString(), longNote);
     // Rising in the order the records were added, whatever their key order.
     QStringList seq;
     for (const char* diver : {"Bartholome", "Cy", "Al"}) {

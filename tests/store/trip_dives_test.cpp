@@ -38,17 +38,17 @@ protected:
         copy.setPath(trip().path());
         copy.open();
         copy.first();
-        return {store::memoLines(copy[QStringLiteral("Dives")].asString()), copy[QStringLiteral("NumberofDives")].asString()};
+        return {store::memoLines(copy[fld::Dives].asString()), copy[fld::NumberofDives].asString()};
     }
 };
 
 TEST_F(TripDivesTest, ChoicesAreTheUsersDivesInLogOrderAndLeaveTheLogWhereItWas)
 {
     data.DiveLog_Table.first();
-    const QString shown = data.DiveLog_Table[QStringLiteral("DiveSite")].asString();
+    const QString shown = data.DiveLog_Table[fld::DiveSite].asString();
     EXPECT_EQ(store::tripDiveChoices(data.DiveLog_Table),
               (QStringList{"1 - Blue Hole", "2 - Salt Pier", "12 - Thousand Steps"}));
-    EXPECT_EQ(data.DiveLog_Table[QStringLiteral("DiveSite")].asString(), shown);
+    EXPECT_EQ(data.DiveLog_Table[fld::DiveSite].asString(), shown);
 }
 
 TEST_F(TripDivesTest, ChoicesFollowTheLogsOwnView)
@@ -91,7 +91,7 @@ TEST_F(TripDivesTest, AddLooksTheSiteUpAndPostsAfterEachDive)
 TEST_F(TripDivesTest, DoneCountsTheWholeListNotTheDivesJustAdded)
 {
     trip().edit();
-    trip()[QStringLiteral("Dives")].setAsString(QStringLiteral("5 - Earlier\n6 - Earlier too"));
+    trip()[fld::Dives].setAsString(QStringLiteral("5 - Earlier\n6 - Earlier too"));
     trip().post();
     store::addTripDives(trip(), data.DiveLog_Table, {"1 - Blue Hole", "2 - Salt Pier", "12 - Thousand Steps"});
     store::finishTripDives(trip());
@@ -123,18 +123,18 @@ TEST_F(TripDivesTest, TotalCostIsTheSumOfTheFiveCostsWithEmptyAsZero)
     const std::pair<const char*, const char*> costs[] = {
         {"AirFare", "100"}, {"DiveCost", "200"}, {"MealCost", "50"}, {"MiscCost", "25"}, {"RoomRate", "10"}};
     for (const auto& [field, value] : costs)
-        trip()[QLatin1String(field)].setAsString(QLatin1String(value));
+        trip().field(QLatin1String(field)).setAsString(QLatin1String(value));
     trip().post();
 
     EXPECT_TRUE(store::updateTripTotalCost(trip()));
-    EXPECT_DOUBLE_EQ(trip()[QStringLiteral("TotalCost")].asFloat(), 385.0);
+    EXPECT_DOUBLE_EQ(trip()[fld::TotalCost].asFloat(), 385.0);
     trip().post();
 
     trip().edit();
-    trip()[QStringLiteral("MealCost")].clear();
-    trip()[QStringLiteral("RoomRate")].clear();
+    trip()[fld::MealCost].clear();
+    trip()[fld::RoomRate].clear();
     EXPECT_TRUE(store::updateTripTotalCost(trip()));
-    EXPECT_DOUBLE_EQ(trip()[QStringLiteral("TotalCost")].asFloat(), 325.0);
+    EXPECT_DOUBLE_EQ(trip()[fld::TotalCost].asFloat(), 325.0);
 }
 
 TEST_F(TripDivesTest, AnUnchangedTotalLeavesTheTripInBrowse)
@@ -148,14 +148,14 @@ TEST_F(TripDivesTest, AnUnchangedTotalLeavesTheTripInBrowse)
 TEST_F(TripDivesTest, AFailureLeavesTheTotalAsItWas)
 {
     trip().edit();
-    trip()[QStringLiteral("TotalCost")].setAsString(QStringLiteral("7"));
-    trip()[QStringLiteral("AirFare")].setAsString(QStringLiteral("100"));
-    trip()[QStringLiteral("TotalCost")].onValidate = [](store::Field&) {
+    trip()[fld::TotalCost].setAsString(QStringLiteral("7"));
+    trip()[fld::AirFare].setAsString(QStringLiteral("100"));
+    trip()[fld::TotalCost].onValidate = [](store::Field&) {
         throw store::DatabaseError(QStringLiteral("refused"));
     };
     EXPECT_FALSE(store::updateTripTotalCost(trip()));
-    EXPECT_EQ(trip()[QStringLiteral("TotalCost")].asString(), "7");
-    trip()[QStringLiteral("TotalCost")].onValidate = nullptr;
+    EXPECT_EQ(trip()[fld::TotalCost].asString(), "7");
+    trip()[fld::TotalCost].onValidate = nullptr;
 }
 
 } // namespace

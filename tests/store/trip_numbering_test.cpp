@@ -13,7 +13,7 @@ protected:
         view.page = Page::TripReport;
     }
     store::Table& trips() { return data.Travel_Table; }
-    int tripNumber() { return trips()[QStringLiteral("TripNumber")].asInteger(); }
+    int tripNumber() { return trips()[fld::TripNumber].asInteger(); }
 };
 
 TEST_F(TripNumberingTest, TheFirstTripIsOneAndTheNextFollowsTheDiversOwnLast)
@@ -21,19 +21,19 @@ TEST_F(TripNumberingTest, TheFirstTripIsOneAndTheNextFollowsTheDiversOwnLast)
     // Another diver's trip numbers do not count.
     addRecord(trips(), {{QStringLiteral("Location"), QStringLiteral("Palau")}});
     trips().edit();
-    trips()[QStringLiteral("OwnerName")].setAsString(QStringLiteral("Kim"));
-    trips()[QStringLiteral("OwnerEmail")].setAsString(QStringLiteral("kim@example.org"));
-    trips()[QStringLiteral("TripNumber")].setAsInteger(7);
+    trips()[fld::OwnerName].setAsString(QStringLiteral("Kim"));
+    trips()[fld::OwnerEmail].setAsString(QStringLiteral("kim@example.org"));
+    trips()[fld::TripNumber].setAsInteger(7);
     trips().post();
 
     trips().append();
     ASSERT_EQ(trips().state(), store::Table::State::Edit) << "the new trip is stored and then numbered";
     EXPECT_EQ(tripNumber(), 1);
-    EXPECT_EQ(trips()[QStringLiteral("OwnerName")].asString(), QStringLiteral("Jo"));
-    EXPECT_FALSE(trips()[QStringLiteral("StartDate")].isNull());
+    EXPECT_EQ(trips()[fld::OwnerName].asString(), QStringLiteral("Jo"));
+    EXPECT_FALSE(trips()[fld::StartDate].isNull());
     EXPECT_TRUE(trips().filterText().isEmpty());
     EXPECT_EQ(view.focusRequests.value(view.focusRequests.size() - 1), QStringLiteral("TripLocation_Edit"));
-    trips()[QStringLiteral("Location")].setAsString(QStringLiteral("Bonaire"));
+    trips()[fld::Location].setAsString(QStringLiteral("Bonaire"));
     trips().post();
 
     trips().append();
@@ -49,7 +49,7 @@ TEST_F(TripNumberingTest, AppendingWithValuesOnTheTripPageFillsTheNumberedTrip)
     EXPECT_FALSE(trips().isEditing());
     EXPECT_EQ(trips().recordCount(), 1) << "the stored trip 0 took the values, no second record";
     EXPECT_EQ(tripNumber(), 5);
-    EXPECT_EQ(trips()[QStringLiteral("Location")].asString(), QStringLiteral("Cozumel"));
+    EXPECT_EQ(trips()[fld::Location].asString(), QStringLiteral("Cozumel"));
 }
 
 TEST_F(TripNumberingTest, ACancelledTripStaysAsTripZeroAndBlocksTheNextNewTrip)
@@ -79,19 +79,19 @@ TEST_F(TripNumberingTest, AnOwnTripGetsTheLocalCurrencyAndItsCompaniesBecomeReso
     addRecord(data.DiveResources_Table, {{QStringLiteral("CompanyName"), QStringLiteral("Buddy Dive")}});
 
     trips().append();
-    trips()[QStringLiteral("Location")].setAsString(QStringLiteral("Bonaire"));
-    trips()[QStringLiteral("Lodging")].setAsString(QStringLiteral("Harbour Village"));
-    trips()[QStringLiteral("DiveShop")].setAsString(QStringLiteral("Buddy Dive"));
-    trips()[QStringLiteral("TravelAgent")].setAsString(QStringLiteral(" "));
+    trips()[fld::Location].setAsString(QStringLiteral("Bonaire"));
+    trips()[fld::Lodging].setAsString(QStringLiteral("Harbour Village"));
+    trips()[fld::DiveShop].setAsString(QStringLiteral("Buddy Dive"));
+    trips()[fld::TravelAgent].setAsString(QStringLiteral(" "));
     trips().post();
     setRegionalSettings(saved);
 
-    EXPECT_EQ(trips()[QStringLiteral("Currency")].asString(), QStringLiteral("€"));
+    EXPECT_EQ(trips()[fld::Currency].asString(), QStringLiteral("€"));
     store::Table& resources = data.DiveResources_Table;
     EXPECT_EQ(resources.recordCount(), 2);
     ASSERT_TRUE(resources.locate({QStringLiteral("CompanyName")}, {QStringLiteral("Harbour Village")}));
-    EXPECT_EQ(resources[QStringLiteral("OwnerName")].asString(), QStringLiteral("Jo"));
-    EXPECT_EQ(resources[QStringLiteral("OwnerEmail")].asString(), QStringLiteral("jo@example.org"));
+    EXPECT_EQ(resources[fld::OwnerName].asString(), QStringLiteral("Jo"));
+    EXPECT_EQ(resources[fld::OwnerEmail].asString(), QStringLiteral("jo@example.org"));
     EXPECT_TRUE(data.MenuItems_Table.findKey({QStringLiteral("Location"), QStringLiteral("Bonaire")}));
 }
 

@@ -137,7 +137,7 @@ TEST_F(ConfigurationTest, OkMakesTheDiversRecordInTheChosenUnits)
     check.setPath(home.filePath(QStringLiteral("data/Divers")));
     check.open();
     ASSERT_TRUE(check.locate({QStringLiteral("DiverName")}, {QStringLiteral("Ann Diver")}));
-    EXPECT_EQ(check[QStringLiteral("Format")].asInteger(), 1);
+    EXPECT_EQ(check[fld::Format].asInteger(), 1);
     EXPECT_FALSE(homeFileExists(QStringLiteral("Ann Diver.zaf"))) << "OK does not store the record";
 }
 

@@ -164,12 +164,12 @@ protected:
     {
         store::Table& t = owner == config().userName ? log() : data->OthersLog_Table;
         t.append();
-        t[QStringLiteral("DiverName")].setAsString(owner);
-        t[QStringLiteral("DiveNumber")].setAsInteger(t.recordCount() + 1);
-        t[QStringLiteral("OwnerName")].setAsString(owner);
-        t[QStringLiteral("OwnerEmail")].setAsString(owner.toLower() + QStringLiteral("@example.org"));
+        t[fld::DiverName].setAsString(owner);
+        t[fld::DiveNumber].setAsInteger(t.recordCount() + 1);
+        t[fld::OwnerName].setAsString(owner);
+        t[fld::OwnerEmail].setAsString(owner.toLower() + QStringLiteral("@example.org"));
         for (const auto& [name, value] : values)
-            t[QLatin1String(name)].setValue(value);
+            t.field(QLatin1String(name)).setValue(value);
         t.post();
         t.refresh();
     }
@@ -186,7 +186,7 @@ TEST_F(DiveLogPageTest, TypingADiveDerivesItsFiguresAndTheFirstEntryIsStored)
     ASSERT_EQ(log().state(), store::Table::State::Insert) << "an empty log starts a new entry";
 
     fill(diveField("StartTime"), QStringLiteral("2024-06-01 09:30"));
-    EXPECT_EQ(log()[QStringLiteral("DayTime")].asString(), QStringLiteral("Day"));
+    EXPECT_EQ(log()[fld::DayTime].asString(), QStringLiteral("Day"));
     fill(diveField("BottomTime"), QStringLiteral("40"));
     EXPECT_EQ(diveField("EndTime")->text(),
               formatDayCount(*parseDayCount(QStringLiteral("2024-06-01 10:10")), QStringLiteral("mmm dd, yyyy  h:mm am/pm")));
@@ -206,7 +206,7 @@ TEST_F(DiveLogPageTest, TypingADiveDerivesItsFiguresAndTheFirstEntryIsStored)
     EXPECT_FALSE(log().isEditing());
     EXPECT_EQ(log().recordCount(), 1);
     EXPECT_EQ(view->navigator.value(Page::DiveLog), unsigned(NavFirst | NavPrior | NavNext | NavLast | NavInsert | NavDelete));
-    EXPECT_EQ(log()[QStringLiteral("PSIUsed")].asFloat(), 2500.0);
+    EXPECT_EQ(log()[fld::PSIUsed].asFloat(), 2500.0);
 }
 
 TEST_F(DiveLogPageTest, EveryUnitButtonConvertsTheEntryAndTheCaptionsFollow)
@@ -257,7 +257,7 @@ TEST_F(DiveLogPageTest, SurfaceIntervalBoxesShowTheEntryAndStoreWhatIsTyped)
     fill(days, QStringLiteral("2"));
     fill(hours, QStringLiteral("0"));
     fill(minutes, QStringLiteral("5"));
-    EXPECT_EQ(log()[QStringLiteral("SurfaceInterval")].asInteger(), 2 * 1440 + 5);
+    EXPECT_EQ(log()[fld::SurfaceInterval].asInteger(), 2 * 1440 + 5);
     EXPECT_EQ((QStringList{days->text(), hours->text(), minutes->text()}), (QStringList{"2", "0", "5"}));
 }
 
@@ -269,9 +269,9 @@ TEST_F(DiveLogPageTest, EnteringTheDaysBoxDerivesTheIntervalFromThePreviousDive)
                                     {"EndTime", *parseDayCount(QStringLiteral("2024-06-01 14:00"))},
                                     {"SurfaceInterval", 0}});
     log().last();
-    ASSERT_EQ(log()[QStringLiteral("SurfaceInterval")].asInteger(), 0);
+    ASSERT_EQ(log()[fld::SurfaceInterval].asInteger(), 0);
     focus(on<QLineEdit>(view->dive, QStringLiteral("SIDaysBox")));
-    EXPECT_EQ(log()[QStringLiteral("SurfaceInterval")].asInteger(), 210);
+    EXPECT_EQ(log()[fld::SurfaceInterval].asInteger(), 210);
     EXPECT_EQ(on<QLineEdit>(view->dive, QStringLiteral("SIHoursBox"))->text(), QStringLiteral("3"));
     EXPECT_EQ(on<QLineEdit>(view->dive, QStringLiteral("SIMinutesBox"))->text(), QStringLiteral("30"));
 }
@@ -290,7 +290,7 @@ TEST_F(DiveLogPageTest, OxygenPartialPressureAboveTheLimitIsRedOnBothPages)
         for (store::Table* t : {&log(), &data->OthersLog_Table}) {
             t->first();
             t->edit();
-            (*t)[QStringLiteral("O2pp")].setAsFloat(c.partialPressure);
+            (*t)[fld::O2pp].setAsFloat(c.partialPressure);
             t->post();
         }
         for (QLineEdit* field : {diveField("O2pp"), othersField("O2pp")}) {
@@ -317,7 +317,7 @@ TEST_F(DiveLogPageTest, EntryTypeChoosesTheWaterConditions)
         entry->lineEdit()->selectAll();
         type(entry->lineEdit(), QLatin1String(typed));
         leave();
-        EXPECT_EQ(log()[QStringLiteral("EntryType")].asString(), QLatin1String(typed));
+        EXPECT_EQ(log()[fld::EntryType].asString(), QLatin1String(typed));
         EXPECT_EQ(conditions->items(), offered) << typed;
     }
 }
@@ -388,8 +388,8 @@ TEST_F(DiveLogPageTest, OthersLogsAreReadOnlyAndTheirUnitButtonsConvertNothing)
                              "OthersTemperatureUnitButton", "OthersWeightUnitButton"})
         on<QPushButton>(view->others, QLatin1String(name))->click();
     data->OthersLog_Table.refresh();
-    EXPECT_EQ(data->OthersLog_Table[QStringLiteral("Format")].asInteger(), 1);
-    EXPECT_EQ(data->OthersLog_Table[QStringLiteral("MaximumDepth")].asFloat(), 30.0);
+    EXPECT_EQ(data->OthersLog_Table[fld::Format].asInteger(), 1);
+    EXPECT_EQ(data->OthersLog_Table[fld::MaximumDepth].asFloat(), 30.0);
     EXPECT_FALSE(data->OthersLog_Table.isEditing());
 
     // The rules offer "Copy Record" for another diver's entry; the window does the copying.

@@ -57,13 +57,13 @@ protected:
     {
         if (!divers().locate({QStringLiteral("DiverName")}, {name})) {
             divers().append();
-            divers()[QStringLiteral("DiverName")].setAsString(name);
+            divers()[fld::DiverName].setAsString(name);
         } else {
             divers().edit();
         }
-        divers()[QStringLiteral("OwnerName")].setAsString(owner);
-        divers()[QStringLiteral("OwnerEmail")].setAsString(email);
-        divers()[QStringLiteral("Certifications")].setAsString(certifications);
+        divers()[fld::OwnerName].setAsString(owner);
+        divers()[fld::OwnerEmail].setAsString(email);
+        divers()[fld::Certifications].setAsString(certifications);
         divers().post();
         ASSERT_TRUE(divers().locate({QStringLiteral("DiverName")}, {name}));
         page->enterPage();
@@ -80,8 +80,8 @@ protected:
         copy.setDefinition(store::schema::divers());
         copy.setPath(divers().path());
         copy.open();
-        EXPECT_TRUE(copy.locate({QStringLiteral("DiverName")}, {divers()[QStringLiteral("DiverName")].asString()}));
-        return copy[QStringLiteral("Certifications")].asString();
+        EXPECT_TRUE(copy.locate({QStringLiteral("DiverName")}, {divers()[fld::DiverName].asString()}));
+        return copy[fld::Certifications].asString();
     }
 
     gui::CertificationGrid* grid() { return widget<gui::CertificationGrid>(page, "CertificationGrid"); }
@@ -242,10 +242,10 @@ TEST_F(DiversPageTest, DoubleClickOnADiveShowsItsLogPage)
         {"Jo", "Jo", "jo@example.org", 7}, {"Al", "Al", "al@example.org", 3}};
     for (const auto& [diver, owner, email, number] : seeded) {
         raw.append();
-        raw[QStringLiteral("DiverName")].setAsString(QLatin1String(diver));
-        raw[QStringLiteral("OwnerName")].setAsString(QLatin1String(owner));
-        raw[QStringLiteral("OwnerEmail")].setAsString(QLatin1String(email));
-        raw[QStringLiteral("DiveNumber")].setAsInteger(number);
+        raw[fld::DiverName].setAsString(QLatin1String(diver));
+        raw[fld::OwnerName].setAsString(QLatin1String(owner));
+        raw[fld::OwnerEmail].setAsString(QLatin1String(email));
+        raw[fld::DiveNumber].setAsInteger(number);
         raw.post();
     }
     data->DiveLog_Table.first();
@@ -256,13 +256,13 @@ TEST_F(DiversPageTest, DoubleClickOnADiveShowsItsLogPage)
     EXPECT_EQ(data->divers_log_table.recordCount(), 1);
     Q_EMIT dives->rowDoubleClicked(1);
     EXPECT_EQ(view->shownPages, QList<Page>{Page::DiveLog});
-    EXPECT_EQ(data->DiveLog_Table[QStringLiteral("DiveNumber")].asInteger(), 7);
+    EXPECT_EQ(data->DiveLog_Table[fld::DiveNumber].asInteger(), 7);
 
     showDiver(QStringLiteral("Al"), QStringLiteral("Al"), QStringLiteral("al@example.org"), QString());
-    EXPECT_EQ(data->divers_log_table[QStringLiteral("DiverName")].asString(), "Al");
+    EXPECT_EQ(data->divers_log_table[fld::DiverName].asString(), "Al");
     Q_EMIT dives->rowDoubleClicked(1);
     EXPECT_EQ(view->shownPages.value(1), Page::OthersLogs);
-    EXPECT_EQ(data->OthersLog_Table[QStringLiteral("DiveNumber")].asInteger(), 3);
+    EXPECT_EQ(data->OthersLog_Table[fld::DiveNumber].asInteger(), 3);
 }
 
 } // namespace

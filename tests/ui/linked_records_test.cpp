@@ -55,9 +55,9 @@ protected:
         table.append();
         ASSERT_TRUE(table.isEditing()) << "the new record was refused";
         for (const auto& [name, value] : values)
-            table[QLatin1String(name)].setValue(value);
-        table[QStringLiteral("OwnerName")].setAsString(kJo);
-        table[QStringLiteral("OwnerEmail")].setAsString(email);
+            table.field(QLatin1String(name)).setValue(value);
+        table[fld::OwnerName].setAsString(kJo);
+        table[fld::OwnerEmail].setAsString(email);
         table.post();
     }
 
@@ -65,7 +65,7 @@ protected:
     static void setField(store::Table& table, const char* field, const QString& value)
     {
         table.edit();
-        table[QLatin1String(field)].setAsString(value);
+        table.field(QLatin1String(field)).setAsString(value);
         table.post();
     }
 
@@ -136,7 +136,7 @@ TEST_P(LinkFieldTest, DoubleClickShowsTheNamedRecordOnItsPage)
 
     EXPECT_EQ(main->currentPage(), c.to);
     store::Table& target = main->recordPage(c.to)->table();
-    EXPECT_EQ(target[QLatin1String(c.key)].asString(), QLatin1String(c.value));
+    EXPECT_EQ(target.field(QLatin1String(c.key)).asString(), QLatin1String(c.value));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
 }
 
@@ -170,11 +170,11 @@ TEST_F(LinkedRecordsTest, ABlankOrUnknownNameStaysOnThePage)
     for (const QString& name : {QString(), QStringLiteral("   "), QStringLiteral("Nowhere")}) {
         log.first();
         log.edit();
-        log[QStringLiteral("DiveSite")].setAsString(name);
+        log[fld::DiveSite].setAsString(name);
         standOnDecoys();
         doubleClick(linkField(Page::DiveLog, "DiveLog_DiveSite"));
         EXPECT_EQ(main->currentPage(), Page::DiveLog) << name.toStdString();
-        EXPECT_EQ(data->DiveSite_Table[QStringLiteral("DiveSite")].asString(), kDecoy) << name.toStdString();
+        EXPECT_EQ(data->DiveSite_Table[fld::DiveSite].asString(), kDecoy) << name.toStdString();
         log.cancel();
     }
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
@@ -194,7 +194,7 @@ TEST_F(LinkedRecordsTest, ALinkOfAReadOnlyEntryStillLeadsToTheRecord)
     standOnDecoys();
     doubleClick(buddy);
     EXPECT_EQ(main->currentPage(), Page::Divers);
-    EXPECT_EQ(data->Divers_Table[QStringLiteral("DiverName")].asString(), QStringLiteral("Max Buddy"));
+    EXPECT_EQ(data->Divers_Table[fld::DiverName].asString(), QStringLiteral("Max Buddy"));
 }
 
 // The linked table may hold a change not yet stored (a record started by its page, or
@@ -207,15 +207,15 @@ TEST_F(LinkedRecordsTest, AChangeOfTheLinkedTableIsStoredBeforeTheMove)
     standOnDecoys();
     store::Table& sites = data->DiveSite_Table;
     sites.edit();
-    sites[QStringLiteral("Location")].setAsString(QStringLiteral("Curacao"));
+    sites[fld::Location].setAsString(QStringLiteral("Curacao"));
 
     doubleClick(linkField(Page::DiveLog, "DiveLog_DiveSite"));
 
     EXPECT_EQ(main->currentPage(), Page::DiveSites);
     EXPECT_FALSE(sites.isEditing());
-    EXPECT_EQ(sites[QStringLiteral("DiveSite")].asString(), QStringLiteral("Salt Pier"));
+    EXPECT_EQ(sites[fld::DiveSite].asString(), QStringLiteral("Salt Pier"));
     ASSERT_TRUE(sites.locate({QStringLiteral("DiveSite")}, {kDecoy}));
-    EXPECT_EQ(sites[QStringLiteral("Location")].asString(), QStringLiteral("Curacao"));
+    EXPECT_EQ(sites[fld::Location].asString(), QStringLiteral("Curacao"));
 }
 
 } // namespace

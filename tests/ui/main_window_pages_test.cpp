@@ -47,9 +47,9 @@ protected:
     {
         table.append();
         for (const auto& [name, value] : values)
-            table[QLatin1String(name)].setValue(value);
-        table[QStringLiteral("OwnerName")].setAsString(owner);
-        table[QStringLiteral("OwnerEmail")].setAsString(email);
+            table.field(QLatin1String(name)).setValue(value);
+        table[fld::OwnerName].setAsString(owner);
+        table[fld::OwnerEmail].setAsString(email);
         table.post();
     }
 
@@ -99,10 +99,10 @@ TEST_P(RefusedPostTest, LeavingThePageShowsTheReasonAndStays)
     if (!table.isEditing())
         table.append();
     if (c.page == Page::Equipment) {
-        table[QStringLiteral("Type")].setAsString(QStringLiteral("Fins"));
-        table[QStringLiteral("Model")].setAsString(QStringLiteral("Jet"));
+        table[fld::Type].setAsString(QStringLiteral("Fins"));
+        table[fld::Model].setAsString(QStringLiteral("Jet"));
     } else {
-        table[QStringLiteral("FileName")].setAsString(QStringLiteral("Jo Diver\\1.jpg"));
+        table[fld::FileName].setAsString(QStringLiteral("Jo Diver\\1.jpg"));
     }
     ui.messages.clear();
 
@@ -124,9 +124,9 @@ TEST_F(MainWindowPagesTest, CompleteEquipmentIsStoredWhenThePageChanges)
     main->showPage(Page::Equipment);
     store::Table& equipment = data->Equipment_Table;
     ASSERT_TRUE(equipment.isEditing()) << "an empty table starts a record when its page shows";
-    equipment[QStringLiteral("Type")].setAsString(QStringLiteral("Fins"));
-    equipment[QStringLiteral("Make")].setAsString(QStringLiteral("Mares"));
-    equipment[QStringLiteral("Model")].setAsString(QStringLiteral("Jet"));
+    equipment[fld::Type].setAsString(QStringLiteral("Fins"));
+    equipment[fld::Make].setAsString(QStringLiteral("Mares"));
+    equipment[fld::Model].setAsString(QStringLiteral("Jet"));
     main->showPage(Page::DiveLog);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
     EXPECT_FALSE(equipment.isEditing());
@@ -224,7 +224,7 @@ TEST_F(MainWindowPagesTest, AnotherOwnersSiteIsShadedReadOnlyUntilTakenOver)
 
     take->click();
 
-    EXPECT_EQ(data->DiveSite_Table[QStringLiteral("OwnerName")].asString(), kJo);
+    EXPECT_EQ(data->DiveSite_Table[fld::OwnerName].asString(), kJo);
     EXPECT_FALSE(site->shaded());
     EXPECT_FALSE(name->isReadOnly());
     EXPECT_FALSE(take->isVisibleTo(site));
@@ -241,7 +241,7 @@ TEST_F(MainWindowPagesTest, TakeOwnershipRefusesAnotherLocalDiversRecord)
     data->DiveSite_Table.first();
     click(page(Page::DiveSites), "DiveSiteNavigator_TakeOwnership");
     EXPECT_EQ(ui.messages, QStringList{store::kOwnedByLocalDiverMessage});
-    EXPECT_EQ(data->DiveSite_Table[QStringLiteral("OwnerName")].asString(), QStringLiteral("Max"));
+    EXPECT_EQ(data->DiveSite_Table[fld::OwnerName].asString(), QStringLiteral("Max"));
 }
 
 class CopyRecordTest : public MainWindowPagesTest {
@@ -261,7 +261,7 @@ protected:
                     QStringLiteral("Max"), QStringLiteral("max@example.org"));
         if (buddyField) {
             data->OthersLog_Table.edit();
-            data->OthersLog_Table[QLatin1String(buddyField)].setAsString(kJo);
+            data->OthersLog_Table.field(QLatin1String(buddyField)).setAsString(kJo);
             data->OthersLog_Table.post();
         }
         main->showPage(Page::OthersLogs);
@@ -284,10 +284,10 @@ TEST_F(CopyRecordTest, ABuddyCopiesTheDiveIntoTheirOwnLog)
     EXPECT_EQ(ownDives(), 2);
     store::Table& log = data->DiveLog_Table;
     ASSERT_TRUE(log.locate({QStringLiteral("DiveSite")}, {QStringLiteral("Blue Hole")}));
-    EXPECT_EQ(log[QStringLiteral("DiveNumber")].asInteger(), 2) << "after the one dive the diver's totals count";
-    EXPECT_EQ(log[QStringLiteral("DiveBuddy1")].asString(), QStringLiteral("Max"));
-    EXPECT_EQ(log[QStringLiteral("DiveSite")].asString(), QStringLiteral("Blue Hole"));
-    EXPECT_EQ(log[QStringLiteral("Weight")].asString(), QStringLiteral("6")) << "the diver's own weight";
+    EXPECT_EQ(log[fld::DiveNumber].asInteger(), 2) << "after the one dive the diver's totals count";
+    EXPECT_EQ(log[fld::DiveBuddy1].asString(), QStringLiteral("Max"));
+    EXPECT_EQ(log[fld::DiveSite].asString(), QStringLiteral("Blue Hole"));
+    EXPECT_EQ(log[fld::Weight].asString(), QStringLiteral("6")) << "the diver's own weight";
 }
 
 TEST_F(CopyRecordTest, ADiveThatDoesNotNameTheDiverIsRefused)

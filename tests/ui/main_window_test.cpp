@@ -56,9 +56,9 @@ TEST_F(MainWindowTest, CloseRunsTheShutdownSteps)
     config().userEmail = QStringLiteral("ann@example.org");
     store::Table& divers = data->Divers_Table;
     divers.append();
-    divers[QStringLiteral("DiverName")].setAsString(QStringLiteral("Ann Diver"));
-    divers[QStringLiteral("OwnerName")].setAsString(QStringLiteral("Ann Diver"));
-    divers[QStringLiteral("OwnerEmail")].setAsString(QStringLiteral("ann@example.org"));
+    divers[fld::DiverName].setAsString(QStringLiteral("Ann Diver"));
+    divers[fld::OwnerName].setAsString(QStringLiteral("Ann Diver"));
+    divers[fld::OwnerEmail].setAsString(QStringLiteral("ann@example.org"));
     ASSERT_TRUE(divers.isEditing());
 
     main->close();
@@ -93,9 +93,9 @@ TEST_F(MainWindowTest, RecordThatCannotBePostedDoesNotStopTheShutdown)
     config().userName = QStringLiteral("Ann Diver");
     // Something typed, but the required fields stay empty.
     data->Divers_Table.append();
-    data->Divers_Table[QStringLiteral("City")].setAsString(QStringLiteral("Cairns"));
+    data->Divers_Table[fld::City].setAsString(QStringLiteral("Cairns"));
     data->DiveSite_Table.append();
-    data->DiveSite_Table[QStringLiteral("Location")].setAsString(QStringLiteral("Reef Bay"));
+    data->DiveSite_Table[fld::Location].setAsString(QStringLiteral("Reef Bay"));
     main->close();
 
     ASSERT_EQ(ui.messages.size(), 2) << "each failed post is reported";

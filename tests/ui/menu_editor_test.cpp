@@ -142,7 +142,7 @@ TEST_F(MenuEditorTest, AnEditInTheGridReachesTheTable)
 
         typeInto(row, 1, typed);
         EXPECT_EQ(items().state(), store::Table::State::Edit);
-        EXPECT_EQ(items()["Item"].asString(), typed);
+        EXPECT_EQ(items()[fld::Item].asString(), typed);
         EXPECT_EQ(model()->index(row, 1).data(), typed);
 
         c.leave();

@@ -29,7 +29,7 @@ TEST_F(RecordBinderTest, TypingPutsTheRecordIntoEditAndWritesTheTextAtOnce)
     type(location, QStringLiteral("Curaçao"));
 
     EXPECT_TRUE(sites.isEditing());
-    EXPECT_EQ(sites[QStringLiteral("Location")].asString(), QStringLiteral("Curaçao"));
+    EXPECT_EQ(sites[fld::Location].asString(), QStringLiteral("Curaçao"));
 }
 
 TEST_F(RecordBinderTest, TextTypedIsKeptWhenSomethingElseMovesTheRecord)
@@ -48,7 +48,7 @@ TEST_F(RecordBinderTest, TextTypedIsKeptWhenSomethingElseMovesTheRecord)
     EXPECT_EQ(name->text(), QStringLiteral("Blue Hole"));
 
     sites.first();
-    EXPECT_EQ(sites[QStringLiteral("DiveSite")].asString(), QStringLiteral("Angel Reef North"));
+    EXPECT_EQ(sites[fld::DiveSite].asString(), QStringLiteral("Angel Reef North"));
     EXPECT_EQ(name->text(), QStringLiteral("Angel Reef North"));
 }
 
@@ -97,7 +97,7 @@ TEST_F(RecordBinderTest, ANumberIsWrittenAsSoonAsItIsOneAndARefusedTextIsReporte
     focus(rating);
 
     type(rating, QStringLiteral("8"));
-    EXPECT_EQ(sites[QStringLiteral("Rating")].asInteger(), 8);
+    EXPECT_EQ(sites[fld::Rating].asInteger(), 8);
     type(rating, QStringLiteral("x"));
     EXPECT_TRUE(ui.messages.isEmpty()) << "half-typed values are not reported while typing";
     EXPECT_EQ(rating->text(), QStringLiteral("8x"));
@@ -107,7 +107,7 @@ TEST_F(RecordBinderTest, ANumberIsWrittenAsSoonAsItIsOneAndARefusedTextIsReporte
     EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("Rating")));
     EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("'8x' is not a valid integer value")));
     EXPECT_EQ(rating->text(), QStringLiteral("8"));
-    EXPECT_EQ(sites[QStringLiteral("Rating")].asInteger(), 8);
+    EXPECT_EQ(sites[fld::Rating].asInteger(), 8);
 }
 
 TEST_F(RecordBinderTest, FlushWritesWhatWaitedAndSaysWhetherItWasTaken)
@@ -136,7 +136,7 @@ TEST_F(RecordBinderTest, FieldRulesRunOnEnterLeaveKeysAndEveryChangeOfTheText)
     binder.bind(name, QStringLiteral("DiveSite"));
     QStringList events;
     binder.onEnter(QStringLiteral("DiveSite"), [&] { events << "enter"; });
-    binder.onLeave(QStringLiteral("divesite"), [&] { events << "leave:" + data->DiveSite_Table["DiveSite"].asString(); });
+    binder.onLeave(QStringLiteral("divesite"), [&] { events << "leave:" + data->DiveSite_Table[fld::DiveSite].asString(); });
     binder.onKeyReleased(QStringLiteral("DiveSite"), [&] { events << "key"; });
     binder.onTextChanged(QStringLiteral("DiveSite"), [&] { events << "text:" + name->text(); });
 
@@ -177,10 +177,10 @@ TEST_F(RecordBinderTest, CheckBoxAndLabelFollowTheirFields)
     binder.bind(shared, QStringLiteral("Shared"));
     binder.bind(owner, QStringLiteral("OwnerName"), true);
     EXPECT_EQ(owner->text(), kJo);
-    const bool before = data->DiveSite_Table[QStringLiteral("Shared")].asBoolean();
+    const bool before = data->DiveSite_Table[fld::Shared].asBoolean();
     shared->click();
     EXPECT_TRUE(data->DiveSite_Table.isEditing());
-    EXPECT_EQ(data->DiveSite_Table[QStringLiteral("Shared")].asBoolean(), !before);
+    EXPECT_EQ(data->DiveSite_Table[fld::Shared].asBoolean(), !before);
     EXPECT_EQ(binder.widget(QStringLiteral("shared")), shared);
 }
 

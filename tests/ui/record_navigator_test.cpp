@@ -23,7 +23,7 @@ protected:
         navigator->setVisibleButtons(kAll);
     }
     store::Table& sites() { return data->DiveSite_Table; }
-    QString shown() { return sites()[QStringLiteral("DiveSite")].asString(); }
+    QString shown() { return sites()[fld::DiveSite].asString(); }
 
     gui::RecordNavigator* navigator = nullptr;
 };
@@ -102,7 +102,7 @@ TEST_F(RecordNavigatorTest, AFailingPostIsReportedAndTheRecordStays)
 {
     // A new record without its required name cannot be stored.
     navigator->click(NavInsert);
-    sites()[QStringLiteral("Location")].setAsString(QStringLiteral("Bonaire"));
+    sites()[fld::Location].setAsString(QStringLiteral("Bonaire"));
     navigator->click(NavFirst);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("DiveSite"))) << ui.messages[0].toStdString();

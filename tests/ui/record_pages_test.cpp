@@ -83,9 +83,9 @@ protected:
         store::Table& table = c.table(*data);
         table.append();
         for (const auto& [field, value] : c.record)
-            table[field].setAsString(value);
-        table[QStringLiteral("OwnerName")].setAsString(owner);
-        table[QStringLiteral("OwnerEmail")].setAsString(owner == kDiver ? kEmail : QStringLiteral("bob@example.org"));
+            table.field(field).setAsString(value);
+        table[fld::OwnerName].setAsString(owner);
+        table[fld::OwnerEmail].setAsString(owner == kDiver ? kEmail : QStringLiteral("bob@example.org"));
         table.post();
     }
 
@@ -139,14 +139,14 @@ TEST_P(RecordPageCases, ShowsTheRecordAndWritesWhatTheDiverTypes)
     EXPECT_EQ(shownText(key), c.record[0].second);
     EXPECT_EQ(widget<QLineEdit>(page.get(), (page->objectName().chopped(4) + "_OwnerName").toLatin1())->text(), kDiver);
 
-    const QString before = table[c.otherField].asString();
+    const QString before = table.field(c.otherField).asString();
     type(typingTarget(other), QStringLiteral(" 2"));
     page->storePending();
     EXPECT_TRUE(table.isEditing());
-    EXPECT_EQ(table[c.otherField].asString(), before + QStringLiteral(" 2"));
+    EXPECT_EQ(table.field(c.otherField).asString(), before + QStringLiteral(" 2"));
     table.post();
     table.first();
-    EXPECT_EQ(table[c.otherField].asString(), before + QStringLiteral(" 2"));
+    EXPECT_EQ(table.field(c.otherField).asString(), before + QStringLiteral(" 2"));
 }
 
 TEST_P(RecordPageCases, AnotherOwnersRecordIsReadOnly)
@@ -160,11 +160,11 @@ TEST_P(RecordPageCases, AnotherOwnersRecordIsReadOnly)
     for (const auto& [name, field] : {std::pair{c.keyWidget, c.keyField}, std::pair{c.otherWidget, c.otherField}}) {
         auto* shown = widget<QWidget>(page.get(), name);
         ASSERT_NE(shown, nullptr);
-        const QString before = table[field].asString();
+        const QString before = table.field(field).asString();
         type(typingTarget(shown), QStringLiteral("xyz"));
         page->storePending();
         EXPECT_FALSE(table.isEditing()) << name;
-        EXPECT_EQ(table[field].asString(), before) << name;
+        EXPECT_EQ(table.field(field).asString(), before) << name;
         EXPECT_EQ(shownText(shown), before) << name;
     }
 }
@@ -177,7 +177,7 @@ TEST_P(RecordPageCases, EnteringStartsARecordOnlyOnAnEmptyTable)
     ASSERT_TRUE(table.isEmpty());
     page->enterPage();
     EXPECT_TRUE(table.isEditing());
-    EXPECT_EQ(table[QStringLiteral("OwnerName")].asString(), kDiver);
+    EXPECT_EQ(table[fld::OwnerName].asString(), kDiver);
     table.cancel();
 
     storeRecord(c, kDiver);
@@ -213,7 +213,7 @@ TEST_F(RecordPagesTest, SiteLocationOffersTheLocationListAndChoosingWritesIt)
     site.first();
     Q_EMIT location->textActivated(QStringLiteral("Cozumel"));
     EXPECT_TRUE(site.isEditing());
-    EXPECT_EQ(site[QStringLiteral("Location")].asString(), QStringLiteral("Cozumel"));
+    EXPECT_EQ(site[fld::Location].asString(), QStringLiteral("Cozumel"));
 }
 
 TEST_F(RecordPagesTest, SiteAndEquipmentShowOnlyPicturesThatLoad)
@@ -254,8 +254,8 @@ TEST_F(RecordPagesTest, ResourceAddressesOpenOnDoubleClick)
     store::Table& resources = data->DiveResources_Table;
     resources.first();
     resources.edit();
-    resources[QStringLiteral("Email")].setAsString(QStringLiteral("info@reefdivers.example"));
-    resources[QStringLiteral("WebAddress")].setAsString(QStringLiteral("http://reefdivers.example/"));
+    resources[fld::Email].setAsString(QStringLiteral("info@reefdivers.example"));
+    resources[fld::WebAddress].setAsString(QStringLiteral("http://reefdivers.example/"));
     resources.post();
     open(kPages[1]);
     resources.first();
@@ -267,7 +267,7 @@ TEST_F(RecordPagesTest, ResourceAddressesOpenOnDoubleClick)
 
     opened.clear();
     resources.edit();
-    resources[QStringLiteral("Email")].setAsString(QStringLiteral("  "));
+    resources[fld::Email].setAsString(QStringLiteral("  "));
     doubleClick(widget<QLineEdit>(page.get(), "DiveResources_Email"));
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -295,7 +295,7 @@ TEST_F(RecordPagesTest, EquipmentListsDatePickerAndCurrency)
     const double picked = toDayCount(QDate(2003, 5, 17));
     view->pickerAnswer = picked;
     doubleClick(widget<QLineEdit>(page.get(), "Equipment_Date"));
-    EXPECT_EQ(equipment[QStringLiteral("Date")].asDateTime(), picked);
+    EXPECT_EQ(equipment[fld::Date].asDateTime(), picked);
 
     auto* currency = widget<QLineEdit>(page.get(), "Equipment_Currency");
     ASSERT_NE(currency, nullptr);

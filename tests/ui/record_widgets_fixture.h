@@ -58,7 +58,7 @@ protected:
         table.append();
         ASSERT_TRUE(table.isEditing()) << "the new record was refused";
         for (const auto& [name, value] : fields)
-            table[name].setAsString(value);
+            table.field(name).setAsString(value);
         table.post();
     }
 

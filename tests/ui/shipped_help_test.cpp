@@ -26,8 +26,8 @@ TEST(ShippedHelp, HoldsATopicForEveryNumberTheProgramShows)
     help.open();
     for (int topic : gui::help_topic::All) {
         ASSERT_TRUE(help.findKey({topic})) << "no help topic " << topic;
-        EXPECT_FALSE(help.field(QStringLiteral("Help_Caption")).asString().trimmed().isEmpty()) << topic;
-        EXPECT_GT(help.field(QStringLiteral("Help_Text")).asString().size(), 40) << topic;
+        EXPECT_FALSE(help.field(fld::Help_Caption).asString().trimmed().isEmpty()) << topic;
+        EXPECT_GT(help.field(fld::Help_Text).asString().size(), 40) << topic;
     }
 }
 

@@ -101,7 +101,7 @@ TEST_F(LongTableTest, GridMovesTheTableToTheChosenRowAndTellsOfDoubleClicks)
     EXPECT_EQ(grid.selectedRecNo(), 1);
     grid.selectRow(2499);
     grid.moveTableToSelection();
-    EXPECT_EQ(table[QStringLiteral("Name")].asString(), name(2500));
+    EXPECT_EQ(table.field(QStringLiteral("Name")).asString(), name(2500));
 
     int clicked = 0;
     QObject::connect(&grid, &gui::TableGrid::rowDoubleClicked, [&](int recNo) { clicked = recNo; });
@@ -129,7 +129,7 @@ protected:
         page->setNavigatorButtons(NavFirst | NavPrior | NavNext | NavLast | NavInsert | NavDelete);
         QObject::connect(page, &gui::RecordPage::tableViewToggled, [this](bool shown) { toggles.append(shown); });
     }
-    QString shown() { return data->DiveSite_Table[QStringLiteral("DiveSite")].asString(); }
+    QString shown() { return data->DiveSite_Table[fld::DiveSite].asString(); }
 
     gui::RecordPage* page = nullptr;
     QList<bool> toggles;
@@ -159,8 +159,8 @@ TEST_F(RecordPageTest, FormNamesFieldsAndCaptionsAndGivesEveryTextFieldTheEntryR
     site->end(false);
     type(site, QStringLiteral("'s"));
     type(comments, QStringLiteral("Ann's"));
-    EXPECT_EQ(data->DiveSite_Table[QStringLiteral("DiveSite")].asString(), QStringLiteral("Angel Reef`s"));
-    EXPECT_EQ(data->DiveSite_Table[QStringLiteral("Comments")].asString(), QStringLiteral("Ann`s"));
+    EXPECT_EQ(data->DiveSite_Table[fld::DiveSite].asString(), QStringLiteral("Angel Reef`s"));
+    EXPECT_EQ(data->DiveSite_Table[fld::Comments].asString(), QStringLiteral("Ann`s"));
 
     page->setCaptionColour(QColor(Qt::darkBlue));
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("DiveSite_DiveType_Caption"))->palette().color(QPalette::WindowText),
@@ -221,7 +221,7 @@ TEST_F(RecordPageTest, NavigatorPutsTheTableViewAwayAndStoresWhatWasTyped)
     EXPECT_FALSE(page->tableViewShown());
     EXPECT_EQ(shown(), QStringLiteral("Blue Hole"));
     data->DiveSite_Table.first();
-    EXPECT_EQ(data->DiveSite_Table[QStringLiteral("Rating")].asInteger(), 7);
+    EXPECT_EQ(data->DiveSite_Table[fld::Rating].asInteger(), 7);
 }
 
 TEST_F(RecordPageTest, TakeOwnershipShowsOnRequestAndMakesTheRecordTheDivers)
@@ -235,7 +235,7 @@ TEST_F(RecordPageTest, TakeOwnershipShowsOnRequestAndMakesTheRecordTheDivers)
     data->DiveSite_Table.last();
     ASSERT_EQ(shown(), QStringLiteral("Devil's Throat"));
     take->click();
-    EXPECT_EQ(data->DiveSite_Table[QStringLiteral("OwnerName")].asString(), kJo);
+    EXPECT_EQ(data->DiveSite_Table[fld::OwnerName].asString(), kJo);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
 }
 

@@ -190,7 +190,7 @@ TEST_F(TextEntryRulesTest, LinkCompletesFromTheLinkedTablesKeyOrder)
         EXPECT_EQ(link->lineEdit()->selectedText(), QString::fromUtf8(c.selected)) << c.typed;
     }
     // The page's own cursor stays where it was.
-    EXPECT_EQ(data->DiveSite_Table[QStringLiteral("DiveSite")].asString(), QStringLiteral("Angel Reef"));
+    EXPECT_EQ(data->DiveSite_Table[fld::DiveSite].asString(), QStringLiteral("Angel Reef"));
 }
 
 TEST_F(TextEntryRulesTest, LocationLookupOffersOnlyTheLocationEntries)

@@ -32,8 +32,8 @@ protected:
         const std::pair<int, const char*> dives[] = {{1, "Blue Hole"}, {2, "Salt Pier"}, {3, "Thousand Steps"}};
         for (const auto& [number, site] : dives) {
             log().append();
-            log()[QStringLiteral("DiveNumber")].setAsInteger(number);
-            log()[QStringLiteral("DiveSite")].setAsString(QLatin1String(site));
+            log()[fld::DiveNumber].setAsInteger(number);
+            log()[fld::DiveSite].setAsString(QLatin1String(site));
             log().post();
         }
 
@@ -43,7 +43,7 @@ protected:
         // Entering the page on an empty trip table starts the first trip.
         page->enterPage();
         ASSERT_TRUE(trip().isEditing());
-        trip()[QStringLiteral("Location")].setAsString(QStringLiteral("Bonaire"));
+        trip()[fld::Location].setAsString(QStringLiteral("Bonaire"));
         trip().post();
     }
 
@@ -56,7 +56,7 @@ protected:
 
     store::Table& log() { return data->DiveLog_Table; }
     store::Table& trip() { return data->Travel_Table; }
-    QStringList tripLines() { return store::memoLines(trip()[QStringLiteral("Dives")].asString()); }
+    QStringList tripLines() { return store::memoLines(trip()[fld::Dives].asString()); }
     QStringList shownLines()
     {
         QStringList lines;
@@ -115,18 +115,18 @@ TEST_F(TripReportPageTest, TotalCostFollowsTheCostFieldsAsTheyAreLeft)
         type(field, QLatin1String(value));
         focus(sink);
     }
-    EXPECT_DOUBLE_EQ(trip()[QStringLiteral("TotalCost")].asFloat(), 385.0);
+    EXPECT_DOUBLE_EQ(trip()[fld::TotalCost].asFloat(), 385.0);
 
     // Entering the total recomputes it too (here after a cost was changed past the page).
-    trip()[QStringLiteral("MiscCost")].clear();
+    trip()[fld::MiscCost].clear();
     focus(widget<QLineEdit>(page, "Trip_TotalCost"));
-    EXPECT_DOUBLE_EQ(trip()[QStringLiteral("TotalCost")].asFloat(), 360.0);
+    EXPECT_DOUBLE_EQ(trip()[fld::TotalCost].asFloat(), 360.0);
 }
 
 TEST_F(TripReportPageTest, DoneCountsEveryLineOfTheTripsList)
 {
     trip().edit();
-    trip()[QStringLiteral("Dives")].setAsString(QStringLiteral("8 - Earlier\n9 - Earlier too"));
+    trip()[fld::Dives].setAsString(QStringLiteral("8 - Earlier\n9 - Earlier too"));
     trip().post();
     EXPECT_EQ(shownLines().size(), 2);
 
@@ -145,7 +145,7 @@ TEST_F(TripReportPageTest, DoneCountsEveryLineOfTheTripsList)
     EXPECT_FALSE(selection->isVisible());
     EXPECT_EQ(tripLines(), (QStringList{"8 - Earlier", "9 - Earlier too", "1 - Blue Hole", "2 - Salt Pier",
                                         "3 - Thousand Steps"}));
-    EXPECT_EQ(trip()[QStringLiteral("NumberofDives")].asInteger(), 5);
+    EXPECT_EQ(trip()[fld::NumberofDives].asInteger(), 5);
     EXPECT_FALSE(trip().isEditing());
     EXPECT_EQ(shownLines(), tripLines());
 }
@@ -153,8 +153,8 @@ TEST_F(TripReportPageTest, DoneCountsEveryLineOfTheTripsList)
 TEST_F(TripReportPageTest, ClearDivesEmptiesTheListOnlyOnYes)
 {
     trip().edit();
-    trip()[QStringLiteral("Dives")].setAsString(QStringLiteral("1 - Blue Hole\n2 - Salt Pier"));
-    trip()[QStringLiteral("NumberofDives")].setAsInteger(2);
+    trip()[fld::Dives].setAsString(QStringLiteral("1 - Blue Hole\n2 - Salt Pier"));
+    trip()[fld::NumberofDives].setAsInteger(2);
     trip().post();
 
     ui.answers = {Answer::No, Answer::Yes};
@@ -165,7 +165,7 @@ TEST_F(TripReportPageTest, ClearDivesEmptiesTheListOnlyOnYes)
     EXPECT_EQ(ui.questions, QStringList(2, QStringLiteral("This will clear the dives from this trip report, "
                                                           "your actual logs will not be affected.  Are you sure?")));
     EXPECT_TRUE(tripLines().isEmpty());
-    EXPECT_EQ(trip()[QStringLiteral("NumberofDives")].asInteger(), 0);
+    EXPECT_EQ(trip()[fld::NumberofDives].asInteger(), 0);
     EXPECT_FALSE(trip().isEditing());
     EXPECT_EQ(page->divesList()->count(), 0);
 }
@@ -173,16 +173,16 @@ TEST_F(TripReportPageTest, ClearDivesEmptiesTheListOnlyOnYes)
 TEST_F(TripReportPageTest, DeleteKeyRemovesTheSelectedLineOfAnOwnTrip)
 {
     trip().edit();
-    trip()[QStringLiteral("Dives")].setAsString(QStringLiteral("1 - Blue Hole\n2 - Salt Pier\n3 - Thousand Steps"));
+    trip()[fld::Dives].setAsString(QStringLiteral("1 - Blue Hole\n2 - Salt Pier\n3 - Thousand Steps"));
     trip().post();
     page->divesList()->setCurrentRow(1);
     pressKey(page->divesList(), Qt::Key_Delete);
     EXPECT_EQ(tripLines(), (QStringList{"1 - Blue Hole", "3 - Thousand Steps"}));
-    EXPECT_EQ(trip()[QStringLiteral("NumberofDives")].asInteger(), 2);
+    EXPECT_EQ(trip()[fld::NumberofDives].asInteger(), 2);
 
     // Another diver's trip keeps its list.
     trip().edit();
-    trip()[QStringLiteral("OwnerName")].setAsString(QStringLiteral("Al"));
+    trip()[fld::OwnerName].setAsString(QStringLiteral("Al"));
     trip().post();
     page->divesList()->setCurrentRow(0);
     pressKey(page->divesList(), Qt::Key_Delete);
@@ -197,12 +197,12 @@ TEST_F(TripReportPageTest, DeleteKeyRemovesTheSelectedLineOfAnOwnTrip)
 TEST_F(TripReportPageTest, DoubleClickOnADiveLineShowsThatDiveOfTheDiver)
 {
     log().append();
-    log()[QStringLiteral("DiverName")].setAsString(QStringLiteral("Al"));
-    log()[QStringLiteral("DiveNumber")].setAsInteger(5);
-    log()[QStringLiteral("DiveSite")].setAsString(QStringLiteral("Klein Bonaire"));
+    log()[fld::DiverName].setAsString(QStringLiteral("Al"));
+    log()[fld::DiveNumber].setAsInteger(5);
+    log()[fld::DiveSite].setAsString(QStringLiteral("Klein Bonaire"));
     log().post();
     trip().edit();
-    trip()[QStringLiteral("Dives")].setAsString(QStringLiteral("1 - Blue Hole\n3 - Thousand Steps\n5 - Klein Bonaire\n9 - Gone"));
+    trip()[fld::Dives].setAsString(QStringLiteral("1 - Blue Hole\n3 - Thousand Steps\n5 - Klein Bonaire\n9 - Gone"));
     trip().post();
     ASSERT_EQ(shownLines().size(), 4);
 
@@ -219,13 +219,13 @@ TEST_F(TripReportPageTest, DoubleClickOnADiveLineShowsThatDiveOfTheDiver)
 
         if (c.shown) {
             EXPECT_EQ(view->shownPages, QList<Page>{Page::DiveLog}) << line.toStdString();
-            EXPECT_EQ(log()[QStringLiteral("DiverName")].asString(), QStringLiteral("Jo")) << line.toStdString();
-            EXPECT_EQ(log()[QStringLiteral("DiveNumber")].asString() + QStringLiteral(" - ") +
-                          log()[QStringLiteral("DiveSite")].asString(),
+            EXPECT_EQ(log()[fld::DiverName].asString(), QStringLiteral("Jo")) << line.toStdString();
+            EXPECT_EQ(log()[fld::DiveNumber].asString() + QStringLiteral(" - ") +
+                          log()[fld::DiveSite].asString(),
                       line);
         } else {
             EXPECT_TRUE(view->shownPages.isEmpty()) << line.toStdString();
-            EXPECT_EQ(log()[QStringLiteral("DiveNumber")].asInteger(), 2) << line.toStdString();
+            EXPECT_EQ(log()[fld::DiveNumber].asInteger(), 2) << line.toStdString();
         }
     }
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();

@@ -10,16 +10,18 @@
 
 namespace {
 
+namespace fld = zaf::store::fld;
+
 using Values = std::initializer_list<std::pair<const char*, QVariant>>;
 
 void add(zaf::store::Table& table, Values values, const QString& owner = {}, const QString& email = {})
 {
     table.append();
     for (const auto& [name, value] : values)
-        table[QLatin1String(name)].setValue(value);
+        table.field(QLatin1String(name)).setValue(value);
     // Some tables stamp the owner only while their page shows; the log is the diver's own.
-    table[QStringLiteral("OwnerName")].setAsString(owner.isEmpty() ? zaf::config().userName : owner);
-    table[QStringLiteral("OwnerEmail")].setAsString(owner.isEmpty() ? zaf::config().userEmail : email);
+    table[fld::OwnerName].setAsString(owner.isEmpty() ? zaf::config().userName : owner);
+    table[fld::OwnerEmail].setAsString(owner.isEmpty() ? zaf::config().userEmail : email);
     table.post();
 }
 
@@ -76,8 +78,8 @@ void writeSampleLog(zaf::store::TData_Form& d)
                             {"DiveShop", QStringLiteral("Red Sea Divers")}, {"Price", 129.95}, {"Date", at(1, 15, 0, 0)}});
     if (d.Divers_Table.locate({QStringLiteral("DiverName")}, {me})) {
         d.Divers_Table.edit();
-        d.Divers_Table[QStringLiteral("City")].setAsString(QStringLiteral("Hamburg"));
-        d.Divers_Table[QStringLiteral("Certifications")].setAsString(
+        d.Divers_Table[fld::City].setAsString(QStringLiteral("Hamburg"));
+        d.Divers_Table[fld::Certifications].setAsString(
             QStringLiteral("Open Water -- 6/1/19 -- 19-0042 -- R. Kahl -- 5521 -- Tauchbasis Nord\n"
                            "Advanced Open Water -- 3/4/21 -- 21-0107 -- R. Kahl -- 5521 -- Tauchbasis Nord"));
         d.Divers_Table.post();

@@ -210,7 +210,7 @@ void TConfiguration_form::loadDiverUnits()
     try {
         store::openSecondCursor(divers, m_data->Divers_Table);
         if (divers.locate({QStringLiteral("DiverName")}, {user})) {
-            const bool imperial = divers[QStringLiteral("Format")].asInteger() == 0;
+            const bool imperial = divers[fld::Format].asInteger() == 0;
             (imperial ? m_imperial : m_metric)->setChecked(true);
         }
     } catch (const store::DatabaseError&) {

@@ -138,7 +138,7 @@ int HelpWindow::currentTopic()
 {
     if (!m_table.isOpen() || m_table.isEmpty())
         return -1;
-    return m_table.field(QStringLiteral("Help_ID")).asInteger();
+    return m_table.field(fld::Help_ID).asInteger();
 }
 
 void HelpWindow::place()
@@ -153,8 +153,8 @@ void HelpWindow::place()
 void HelpWindow::showCurrent()
 {
     const bool any = !m_table.isEmpty();
-    m_caption->setText(any ? m_table.field(QStringLiteral("Help_Caption")).asString() : QString());
-    m_text->setPlainText(any ? m_table.field(QStringLiteral("Help_Text")).asString() : QString());
+    m_caption->setText(any ? m_table.field(fld::Help_Caption).asString() : QString());
+    m_text->setPlainText(any ? m_table.field(fld::Help_Text).asString() : QString());
     // A look-up by number leaves the cursor's bof/eof flags clear even on the first or last
     // topic, so the ends are told by position.
     const int position = any ? m_table.recNo() : -1;

@@ -23,7 +23,7 @@ const QString kPressF1 = QStringLiteral("Press F1 for help");
 
 bool blank(store::Table& table, const char* field)
 {
-    return table[QLatin1String(field)].asString().trimmed().isEmpty();
+    return table.field(QLatin1String(field)).asString().trimmed().isEmpty();
 }
 
 /// Posts a pending edit; false when the post failed with a database error.
@@ -103,7 +103,7 @@ void TMain::keepCurrentPicture(Page page)
     try {
         const bool byTitle = page == Page::Pictures;
         const QString key = byTitle ? QStringLiteral("Title") : QStringLiteral("FileName");
-        const QString value = pictures[key].asString();
+        const QString value = pictures.field(key).asString();
         pictures.clearFilter();
         pictures.setIndexName(byTitle ? QStringLiteral("Title_Index") : QString());
         if (!value.isEmpty())

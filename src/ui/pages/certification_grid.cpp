@@ -97,7 +97,7 @@ void CertificationGrid::fill()
     // A record being typed into has a memo that is not yet the stored one: only its size shows.
     const bool unsaved = open && m_divers.isEditing() && m_divers.modified();
     const store::CertificationRows rows =
-        store::certificationRows(open ? m_divers[kMemo].asString() : QString(), open && !unsaved);
+        store::certificationRows(open ? m_divers.field(kMemo).asString() : QString(), open && !unsaved);
 
     const int row = currentRow();
     const int column = currentColumn();
@@ -136,7 +136,7 @@ void CertificationGrid::store()
         return;
     const QString memo = store::certificationMemo(rows);
     // Choosing cells without typing changes nothing, and must not mark the record as changed.
-    if (memo == m_divers[kMemo].asString())
+    if (memo == m_divers.field(kMemo).asString())
         return;
     writeMemo(memo);
 }
@@ -152,7 +152,7 @@ void CertificationGrid::writeMemo(const QString& memo)
     try {
         if (!m_divers.isEditing())
             m_divers.edit();
-        m_divers[kMemo].setAsString(memo);
+        m_divers.field(kMemo).setAsString(memo);
         m_divers.post();
     } catch (...) {
         reportCurrentException();
@@ -172,7 +172,7 @@ void CertificationGrid::addCertification()
             return;
         answers.append(value);
     }
-    writeMemo(store::withCertificationAdded(m_divers[kMemo].asString(), store::certificationLine(answers)));
+    writeMemo(store::withCertificationAdded(m_divers.field(kMemo).asString(), store::certificationLine(answers)));
 }
 
 void CertificationGrid::deleteCertification()
@@ -180,7 +180,7 @@ void CertificationGrid::deleteCertification()
     if (!m_own || !m_divers.isOpen())
         return;
     if (ui().askYesNo(QStringLiteral("Delete Certification.  Are you sure?")) == Answer::Yes) {
-        const QString memo = m_divers[kMemo].asString();
+        const QString memo = m_divers.field(kMemo).asString();
         const QString shorter = store::withCertificationRemoved(memo, currentRow() - 1);
         if (shorter != memo) {
             writeMemo(shorter);

@@ -130,16 +130,16 @@ void DiveLogPage::installFieldRules()
     b.onLeave(QStringLiteral("T1O2"), editing(calc::computeOxygen));
     b.onLeave(QStringLiteral("Gas"), editing(calc::applyBreathingGas));
     b.onDoubleClick(QStringLiteral("SACRate"), [&d] { calc::showSacVolume(d); });
-    auto* oxygen = qobject_cast<QLineEdit*>(m_form->field(QStringLiteral("O2pp")));
+    auto* oxygen = qobject_cast<QLineEdit*>(m_form->field(fld::O2pp));
     b.onTextChanged(QStringLiteral("O2pp"), [oxygen] { DiveLogForm::showOxygenWarning(oxygen); });
 
     // The dive site brings its type, location and altitude along.
     b.onLeave(QStringLiteral("DiveSite"), editing(store::copyDiveSiteIntoDive));
 
     // The water conditions offered depend on how the diver got in.
-    auto* conditions = static_cast<ListField*>(m_form->field(QStringLiteral("WaterConditions")));
+    auto* conditions = static_cast<ListField*>(m_form->field(fld::WaterConditions));
     b.onLeave(QStringLiteral("EntryType"), [&d, conditions] {
-        const QString entry = d.DiveLog_Table[QStringLiteral("EntryType")].asString();
+        const QString entry = d.DiveLog_Table[fld::EntryType].asString();
         if (entry == QLatin1String("Shore Entry") || entry == QLatin1String("Boat Entry"))
             conditions->setItems(waterConditionsFor(entry));
     });
@@ -197,9 +197,9 @@ void DiveLogPage::setSurfaceIntervalBoxes(const SurfaceIntervalBoxes& boxes)
 void DiveLogPage::listsReloaded(const store::TData_Form& dataForm)
 {
     const store::DropDownLists& lists = dataForm.dropDownLists;
-    static_cast<ListField*>(m_form->field(QStringLiteral("Location")))
+    static_cast<ListField*>(m_form->field(fld::Location))
         ->setItems(lists.entries(store::DropDownLists::Location));
-    static_cast<ListField*>(m_form->field(QStringLiteral("Computer")))
+    static_cast<ListField*>(m_form->field(fld::Computer))
         ->setItems(lists.entries(store::DropDownLists::DiveLogComputer));
 }
 

@@ -287,7 +287,7 @@ void DiversPage::enterPage()
         store::diverTotals(m_data);
     store::Table& dives = m_data.divers_log_table;
     if (dives.isOpen()) {
-        const store::Filter own = store::Filter::equals(field("DiverName"), divers[field("DiverName")].asString());
+        const store::Filter own = store::Filter::equals(field("DiverName"), divers.field(field("DiverName")).asString());
         if (dives.filterText() != own.text())
             dives.setFilter(own);
         m_dives->reload();
@@ -313,7 +313,7 @@ void DiversPage::openDive(int recNo)
             return;
         dives.setRecNo(recNo);
         const QStringList keyFields{field("DiverName"), field("DiveNumber")};
-        const QVariantList key{dives[keyFields[0]].value(), dives[keyFields[1]].value()};
+        const QVariantList key{dives.field(keyFields[0]).value(), dives.field(keyFields[1]).value()};
         // The diver's own dive opens on the Dive Log page, anybody else's on Others' Logs.
         if (m_data.DiveLog_Table.isOpen() && m_data.DiveLog_Table.locate(keyFields, key))
             viewState().showPage(Page::DiveLog);
@@ -332,7 +332,7 @@ void DiversPage::showDurationText()
         return;
     }
     // No time logged yet reads as nothing logged: "0 days, 0 hrs, 0 min".
-    const store::Field& minutes = divers[field("TotalBottomTime")];
+    const store::Field& minutes = divers.field(field("TotalBottomTime"));
     m_totalTime->setText(calc::durationText(minutes.isNull() ? 0 : minutes.asInteger()));
     m_totalTime->setCursorPosition(0); // a long total shows its days first
 }

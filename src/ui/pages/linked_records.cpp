@@ -42,7 +42,7 @@ QString shownText(RecordPage& page, const QString& field)
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         return edit->text();
     store::Table& table = page.table();
-    return table.isOpen() ? table[field].asString() : QString();
+    return table.isOpen() ? table.field(field).asString() : QString();
 }
 
 } // namespace

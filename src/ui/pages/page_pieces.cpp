@@ -99,7 +99,7 @@ void writeChoiceIntoRecord(LinkField* field, RecordBinder& binder, const QString
         store::Table& table = binder.table();
         if (!table.isEditing())
             table.edit();
-        table[fieldName].setAsString(entry);
+        table.field(fieldName).setAsString(entry);
         field->setFocus(Qt::OtherFocusReason);
     });
 }
