@@ -36,7 +36,8 @@ public:
 
     bool isEmpty() const { return !m_root; }
     const Node* root() const { return m_root.get(); }
-    /// The filter as text in the parsed form (values quoted, quotes doubled).
+    /// The filter as text in the parsed form (values quoted, quotes doubled, a field name
+    /// that is not one word in brackets); it parses again into the same filter.
     QString text() const;
     /// The fields the filter reads.
     QStringList fields() const;
