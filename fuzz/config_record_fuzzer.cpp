@@ -3,12 +3,12 @@
 // window on the screen and the stored times usable.
 
 #include "core/config_file.h"
+#include "core/day_count.h"
 #include "core/program_dir.h"
 #include "fuzz_check.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -96,9 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(read.height >= 10 && read.height <= screen.height, QString::number(read.height));
     FUZZ_CHECK(read.width >= 10 && read.width <= screen.width, QString::number(read.width));
     FUZZ_CHECK(read.alwaysTrue, "always-true flag");
-    FUZZ_CHECK(std::isfinite(read.lastMessageBoardFetch) && read.lastMessageBoardFetch >= 70,
+    // Every stored time is a date the program can show and compare.
+    FUZZ_CHECK(zaf::fromDayCount(read.lastMessageBoardFetch).isValid() && read.lastMessageBoardFetch >= 70,
                QString::number(read.lastMessageBoardFetch));
-    FUZZ_CHECK(std::isfinite(read.lastUpdateCheck), QString::number(read.lastUpdateCheck));
-    FUZZ_CHECK(std::isfinite(read.lastServerVerification), QString::number(read.lastServerVerification));
+    FUZZ_CHECK(zaf::fromDayCount(read.lastUpdateCheck).isValid(), QString::number(read.lastUpdateCheck));
+    FUZZ_CHECK(zaf::fromDayCount(read.lastServerVerification).isValid(), QString::number(read.lastServerVerification));
     return 0;
 }
