@@ -73,12 +73,17 @@ private:
     {
         skipBlanks();
         if (peek() == QLatin1Char('(')) {
+            // Each group is a level of recursion here: a text of thousands of '(' would
+            // overflow the stack instead of being refused.
+            if (++m_depth > kMaxNesting)
+                error(QStringLiteral("parentheses nested too deeply"));
             ++m_pos;
             NodePtr inner = parseOr();
             skipBlanks();
             if (peek() != QLatin1Char(')'))
                 error(QStringLiteral("missing ')'"));
             ++m_pos;
+            --m_depth;
             return inner;
         }
         auto node = std::make_shared<Node>();
@@ -182,8 +187,10 @@ private:
                                 .arg(m_text));
     }
 
+    static constexpr int kMaxNesting = 100;
     const QString& m_text;
     qsizetype m_pos = 0;
+    int m_depth = 0;
 };
 
 bool isPlainName(const QString& name)

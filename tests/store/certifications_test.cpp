@@ -9,6 +9,8 @@ struct SplitCase {
     const char* name;
     QString line;
     QStringList parts;
+    // Failure messages and test lists show a case by its line instead of its bytes.
+    friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.line.toStdString() << '"'; }
 };
 
 class CertificationSplit : public ::testing::TestWithParam<SplitCase> {};
