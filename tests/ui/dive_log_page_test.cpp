@@ -3,6 +3,7 @@
 #include "core/day_count.h"
 #include "store/login_steps.h"
 #include "ui/widgets/bound_widgets.h"
+#include "ui/widgets/record_navigator.h"
 #include "ui/pages/dive_log_form.h"
 #include "ui/pages/dive_log_page.h"
 #include "ui/pages/others_log_page.h"
@@ -32,9 +33,9 @@ protected:
         start();
         ASSERT_TRUE(log().isOpen());
         logInJo();
+        main->show();
         login->hide();
         main->setEnabled(true);
-        main->show();
         // A control beside the pages that takes the focus when a test leaves a field.
         sink = widget<QComboBox>(main.get(), "PagePicker");
         ASSERT_NE(sink, nullptr);
@@ -323,10 +324,10 @@ TEST_F(DiveLogPageTest, OthersLogsAreReadOnlyAndTheirUnitButtonsConvertNothing)
     EXPECT_EQ(on<QLineEdit>(&others(), QStringLiteral("OthersSIHoursBox"))->text(), QStringLiteral("1"));
     EXPECT_EQ(on<QLineEdit>(&others(), QStringLiteral("OthersSIMinutesBox"))->text(), QStringLiteral("30"));
 
-    for (QLineEdit* edit : &others()->form()->findChildren<QLineEdit*>())
+    for (QLineEdit* edit : others().form()->findChildren<QLineEdit*>())
         EXPECT_TRUE(edit->isReadOnly()) << edit->objectName().toStdString();
     EXPECT_TRUE(on<gui::MemoField>(&others(), QStringLiteral("OthersLog_Comments"))->isReadOnly());
-    EXPECT_TRUE(&others()->findChildren<gui::ListField*>().isEmpty()) << "no lists or links";
+    EXPECT_TRUE(others().findChildren<gui::ListField*>().isEmpty()) << "no lists or links";
 
     for (const char* name : {"OthersDepthUnitButton", "OthersVisibilityUnitButton", "OthersAltitudeUnitButton",
                              "OthersTemperatureUnitButton", "OthersWeightUnitButton"})
