@@ -111,6 +111,11 @@ QString getText(const QByteArray& bytes, int offset, int maxLength)
     return readShortString(bytes.constData() + offset, maxLength);
 }
 
+bool isCalendarDate(double days)
+{
+    return fromDayCount(days).isValid();
+}
+
 QString configPath(const QString& userName)
 {
     return programDirectory() + userName + QStringLiteral(".zaf");
@@ -266,8 +271,15 @@ bool readConfig(const QString& userName, ScreenSize screen)
         applyConfigDefaults(r, screen, false);
     keepOnScreen(r, screen);
     r.alwaysTrue = true;
-    if (r.lastMessageBoardFetch < kEarliestMessageBoardFetch)
-        r.lastMessageBoardFetch = nowDayCount() - kMessageBoardLookBack;
+    // A damaged file can hold anything in its time fields, NaN included; a time that is no
+    // date counts as never stored.
+    const double now = nowDayCount();
+    if (!isCalendarDate(r.lastUpdateCheck))
+        r.lastUpdateCheck = now;
+    if (!isCalendarDate(r.lastServerVerification))
+        r.lastServerVerification = 0;
+    if (!isCalendarDate(r.lastMessageBoardFetch) || r.lastMessageBoardFetch < kEarliestMessageBoardFetch)
+        r.lastMessageBoardFetch = now - kMessageBoardLookBack;
     return current;
 }
 

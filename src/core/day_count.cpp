@@ -1,5 +1,6 @@
 #include "core/day_count.h"
 
+#include "core/clock.h"
 #include "core/regional_settings.h"
 
 #include <QRegularExpression>
@@ -83,7 +84,7 @@ QDateTime fromDayCount(double days)
 
 double nowDayCount()
 {
-    return toDayCount(QDateTime::currentDateTime());
+    return toDayCount(clock().now());
 }
 
 DayParts splitDayCount(double days)

@@ -15,7 +15,7 @@ double toDayCount(const QDateTime& value);
 double toDayCount(const QDate& value);
 /// Day count to a local calendar date-time (rounded to the millisecond).
 QDateTime fromDayCount(double days);
-/// The current local time as a day count.
+/// The current local time as a day count, read from the clock in force.
 double nowDayCount();
 
 /// Splits a day count into its whole-day part and time-of-day fraction (always 0 <= frac < 1).

@@ -1,5 +1,6 @@
 #include "core/ini_settings.h"
 
+#include "core/cp1252.h"
 #include "core/program_dir.h"
 #include "core/version.h"
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace zaf {
 
@@ -45,6 +47,8 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+
 const QString kScreenSaverSection = QStringLiteral("Screen Saver.Quorvane Screen Saver");
 const QString kApplicationSection = QStringLiteral("Application.Zafaro");
 
@@ -55,17 +59,43 @@ IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 bool IniFile::load()
 {
     m_lines.clear();
+    m_byteOrderMark = false;
+    m_windowsText = false;
+    m_lineEnd.clear();
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString all = QString::fromUtf8(file.readAll());
+    setContents(file.readAll());
+    return true;
+}
+
+void IniFile::setContents(const QByteArray& bytes)
+{
+    // Settings files written on Windows hold Windows-1252 text, perhaps behind a UTF-8
+    // byte-order mark: both are kept, so lines the program does not touch are written back
+    // byte for byte.
+    QByteArrayView body(bytes);
+    m_byteOrderMark = body.startsWith(kByteOrderMark);
+    if (m_byteOrderMark)
+        body = body.sliced(kByteOrderMark.size());
+    // Stateless, so that a sequence cut off at the end counts as an error, not as a start.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString all = utf8(body);
+    m_windowsText = utf8.hasError();
+    if (m_windowsText)
+        all = fromCp1252(body.toByteArray());
+    // Each line keeps the carriage return of a CR LF end; the names and values read from it
+    // are trimmed, and the lines the program adds end as the file's first line does.
     m_lines = all.split(QLatin1Char('\n'));
-    for (QString& line : m_lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
     if (!m_lines.isEmpty() && m_lines.last().isEmpty())
         m_lines.removeLast();
-    return true;
+    m_lineEnd = !m_lines.isEmpty() && m_lines.first().endsWith(QLatin1Char('\r')) ? QStringLiteral("\r") : QString();
+}
+
+QByteArray IniFile::contents() const
+{
+    const QByteArray body = m_windowsText ? toCp1252(text()) : text().toUtf8();
+    return m_byteOrderMark ? kByteOrderMark.toByteArray() + body : body;
 }
 
 QString IniFile::text() const
@@ -82,7 +112,7 @@ bool IniFile::save() const
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(text().toUtf8());
+    file.write(contents());
     return file.commit();
 }
 
@@ -110,19 +140,20 @@ QString IniFile::value(const QString& section, const QString& key, const QString
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
-    const QString entry = key + QLatin1Char('=') + value;
+    const QString entry = key + QLatin1Char('=') + value + m_lineEnd;
     const int start = findSection(section);
     if (start < 0) {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
-            m_lines.append(QString());
-        m_lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+            m_lines.append(m_lineEnd);
+        m_lines.append(QLatin1Char('[') + section + QLatin1Char(']') + m_lineEnd);
         m_lines.append(entry);
         return;
     }
     int end = start + 1;
     for (; end < m_lines.size() && !isSectionLine(m_lines[end]); ++end) {
         if (sameName(keyOf(m_lines[end]), key)) {
-            m_lines[end] = entry;
+            const bool crlf = m_lines[end].endsWith(QLatin1Char('\r'));
+            m_lines[end] = key + QLatin1Char('=') + value + (crlf ? QStringLiteral("\r") : QString());
             return;
         }
     }

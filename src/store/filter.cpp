@@ -21,6 +21,11 @@ const char* opText(Filter::Op op)
     return "=";
 }
 
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
 // Recursive descent over:  expr := term { (AND|OR) term } ;  term := '(' expr ')' | field op value
 // AND binds tighter than OR.
 class Parser {
@@ -68,12 +73,17 @@ private:
     {
         skipBlanks();
         if (peek() == QLatin1Char('(')) {
+            // Each group is a level of recursion here: a text of thousands of '(' would
+            // overflow the stack instead of being refused.
+            if (++m_depth > kMaxNesting)
+                error(QStringLiteral("parentheses nested too deeply"));
             ++m_pos;
             NodePtr inner = parseOr();
             skipBlanks();
             if (peek() != QLatin1Char(')'))
                 error(QStringLiteral("missing ')'"));
             ++m_pos;
+            --m_depth;
             return inner;
         }
         auto node = std::make_shared<Node>();
@@ -95,7 +105,7 @@ private:
             return name;
         }
         const qsizetype start = m_pos;
-        while (m_pos < m_text.size() && (m_text[m_pos].isLetterOrNumber() || m_text[m_pos] == QLatin1Char('_')))
+        while (m_pos < m_text.size() && isNameChar(m_text[m_pos]))
             ++m_pos;
         if (m_pos == start)
             error(QStringLiteral("field name expected"));
@@ -155,7 +165,7 @@ private:
         const qsizetype end = m_pos + word.size();
         if (end > m_text.size() || QStringView(m_text).mid(m_pos, word.size()).compare(word, Qt::CaseInsensitive) != 0)
             return false;
-        if (end < m_text.size() && (m_text[end].isLetterOrNumber() || m_text[end] == QLatin1Char('_')))
+        if (end < m_text.size() && isNameChar(m_text[end]))
             return false;
         m_pos = end;
         return true;
@@ -177,14 +187,32 @@ private:
                                 .arg(m_text));
     }
 
+    static constexpr int kMaxNesting = 100;
     const QString& m_text;
     qsizetype m_pos = 0;
+    int m_depth = 0;
 };
+
+bool isPlainName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name)
+        if (!isNameChar(c))
+            return false;
+    return true;
+}
+
+// A name the parser reads only in brackets ("[Dive Site]") is written in brackets.
+QString nameText(const QString& name)
+{
+    return isPlainName(name) ? name : QLatin1Char('[') + name + QLatin1Char(']');
+}
 
 QString nodeText(const Node& node, bool nested)
 {
     if (node.kind == Node::Kind::Compare) {
-        const QString comparison = node.field + QLatin1String(opText(node.op)) + quoteFilterValue(node.value);
+        const QString comparison = nameText(node.field) + QLatin1String(opText(node.op)) + quoteFilterValue(node.value);
         return nested ? QLatin1Char('(') + comparison + QLatin1Char(')') : comparison;
     }
     QStringList parts;

@@ -24,8 +24,9 @@ public:
 
     Filter() = default;
 
-    /// Parses a filter text; throws DatabaseError with the position of a syntax error.
-    /// Inside a quoted value a doubled quote stands for one quote.
+    /// Parses a filter text; throws DatabaseError with the position of a syntax error, or
+    /// for parentheses nested more than 100 deep. Inside a quoted value a doubled quote
+    /// stands for one quote.
     static Filter parse(const QString& text);
     /// Field = value, built from a value rather than from text.
     static Filter equals(const QString& field, const QString& value);
@@ -36,7 +37,8 @@ public:
 
     bool isEmpty() const { return !m_root; }
     const Node* root() const { return m_root.get(); }
-    /// The filter as text in the parsed form (values quoted, quotes doubled).
+    /// The filter as text in the parsed form (values quoted, quotes doubled, a field name
+    /// that is not one word in brackets); it parses again into the same filter.
     QString text() const;
     /// The fields the filter reads.
     QStringList fields() const;

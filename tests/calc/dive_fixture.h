@@ -6,6 +6,7 @@
 #include "core/program_dir.h"
 #include "store/data_form.h"
 #include "support/fake_view_state.h"
+#include "support/process_state.h"
 #include "support/scripted_ui.h"
 
 #include <QDateTime>
@@ -24,18 +25,11 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        setProgramDirectory(home.path());
-        appState() = AppState();
+        ASSERT_TRUE(state.isValid());
         config().userName = QStringLiteral("Jo");
         config().userEmail = QStringLiteral("jo@example.org");
         data.DataCreate();
         ASSERT_TRUE(log().isOpen());
-    }
-    void TearDown() override
-    {
-        config() = ConfigRecord();
-        appState() = AppState();
     }
 
     store::Table& log() { return data.DiveLog_Table; }
@@ -72,7 +66,7 @@ protected:
         return toDayCount(QDateTime(QDate(2024, 6, day), QTime(hour, minute)));
     }
 
-    QTemporaryDir home;
+    ProcessState state;
     ScriptedUi ui;
     FakeViewState view;
     store::TData_Form data;

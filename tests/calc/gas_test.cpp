@@ -9,9 +9,11 @@ namespace {
 
 TEST(GasFormulas, TankRatesAndTheirMean)
 {
-    EXPECT_DOUBLE_EQ(calc::tankVolumeUsed(80, 3000, 3000, 500), 200.0 / 3);
+    // An 80 cu ft tank rated 3000 psi, used from 3000 to 500 psi: 80 * 2500 / 3000 = 66.67 cu ft.
+    EXPECT_DOUBLE_EQ(calc::tankVolumeUsed(80, 3000, 3000, 500), 66.666666666666667);
     EXPECT_EQ(calc::tankVolumeUsed(80, 0, 3000, 500), 0);
-    EXPECT_DOUBLE_EQ(calc::tankRate(80, 3000, 3000, 500, 40), 5.0 / 3);
+    // The same 66.67 cu ft over 40 minutes: 1.667 cu ft a minute.
+    EXPECT_DOUBLE_EQ(calc::tankRate(80, 3000, 3000, 500, 40), 1.6666666666666667);
     EXPECT_EQ(calc::tankRate(80, 3000, 3000, 500, 0), 0);
     EXPECT_EQ(calc::tankRate(80, 3000, 3000, 500, -5), 0);
     EXPECT_EQ(calc::tankRate(80, 0, 3000, 500, 40), 0);
@@ -65,10 +67,14 @@ TEST_F(GasRulesTest, SacRateInBothUnitSystems)
     const struct {
         const char* what;
         int format;
-        double start, end, depth, sac;
+        double start, end, depth, used, sac;
     } cases[] = {
-        {"imperial", 0, 3000, 500, 66, 2500.0 / 40 * 33 / 99},
-        {"metric", 1, 206.84, 34.47, 20.1168, 1.4364},
+        // 2500 psi in 40 minutes is 62.5 psi a minute; at 66 ft the pressure is
+        // (66 + 33) / 33 = 3 atmospheres, so at the surface 62.5 / 3 = 20.833 psi a minute.
+        {"imperial", 0, 3000, 500, 66, 2500, 20.833333},
+        // 172.37 bar in 40 minutes is 4.30925 bar a minute; 20.1168 m is twice 10.0584 m,
+        // 3 atmospheres: 4.30925 / 3 = 1.436417 bar a minute.
+        {"metric", 1, 206.84, 34.47, 20.1168, 172.37, 1.436417},
     };
     int number = 1;
     for (const auto& c : cases) {
@@ -76,11 +82,11 @@ TEST_F(GasRulesTest, SacRateInBothUnitSystems)
         addDive(number++, {{"Format", c.format}});
         type({{"AirPressureStart", c.start}, {"AirPressureEnd", c.end}, {"BottomTime", 40}, {"MaximumDepth", c.depth}});
         calc::computeGasConsumption(data);
-        EXPECT_DOUBLE_EQ(field("PSIUsed").asFloat(), c.start - c.end);
-        EXPECT_NEAR(field("SACRate").asFloat(), c.sac, 1e-4);
+        EXPECT_NEAR(field("PSIUsed").asFloat(), c.used, 1e-9);
+        EXPECT_NEAR(field("SACRate").asFloat(), c.sac, 1e-6);
         log().post();
     }
-    EXPECT_DOUBLE_EQ(field("SACRate").asFloat(), (206.84 - 34.47) / 40 * 10.0584 / (20.1168 + 10.0584));
+    EXPECT_NEAR(field("SACRate").asFloat(), 1.4364166666667, 1e-12); // the metric dive, as posted
 }
 
 TEST_F(GasRulesTest, SingleTankMirrorsTheDiveAndGivesVolumes)
@@ -94,7 +100,8 @@ TEST_F(GasRulesTest, SingleTankMirrorsTheDiveAndGivesVolumes)
     EXPECT_EQ(field("T1T").asInteger(), 40);
     EXPECT_EQ(field("CFUsed").asString(), QStringLiteral("66.6666666666667"));
     EXPECT_EQ(field("CFM").asString(), QStringLiteral("1.66666666666667"));
-    EXPECT_DOUBLE_EQ(field("ACFMRate").asFloat(), 80.0 / 3000 * field("SACRate").asFloat());
+    // 20.833 psi a minute at the surface, at 80 / 3000 cu ft a psi: 0.5556 cu ft a minute.
+    EXPECT_NEAR(field("ACFMRate").asFloat(), 0.55555555555556, 1e-12);
     EXPECT_EQ(field("AirPressureStart").asFloat(), 3000);
 }
 
@@ -112,8 +119,9 @@ TEST_F(GasRulesTest, SecondTankKeepsTankOneAndSumsTheTotals)
     EXPECT_EQ(field("AirPressureStart").asFloat(), 6000);
     EXPECT_EQ(field("AirPressureEnd").asFloat(), 2000);
     EXPECT_EQ(field("CFUsed").asString(), QStringLiteral("106.666666666667"));
-    // Rates 2 and 1.1111: the mean of both.
-    EXPECT_NEAR(field("CFM").asFloat(), (2.0 + 10.0 / 9) / 2, 1e-12);
+    // Tank 1: 80 * 1500 / 3000 = 40 cu ft in 20 minutes, 2 a minute; tank 2: 66.67 cu ft in
+    // 60 minutes, 1.1111 a minute; the mean of both is 1.5556.
+    EXPECT_NEAR(field("CFM").asFloat(), 1.5555555555556, 1e-12);
 
     // A second tank without a time has no rate: the mean is tank 1's alone.
     type({{"T2T", 0}});

@@ -1,12 +1,14 @@
 #include "core/config_file.h"
 #include "core/day_count.h"
 #include "core/program_dir.h"
+#include "support/process_state.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstring>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace zaf {
@@ -112,11 +114,8 @@ class ConfigFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        setProgramDirectory(home.path());
-        config() = ConfigRecord();
+        ASSERT_TRUE(state.isValid());
     }
-    void TearDown() override { config() = ConfigRecord(); }
 
     void store(const QString& name, const QByteArray& bytes)
     {
@@ -130,7 +129,11 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QTemporaryDir home;
+    /// The day count the test's clock stands at.
+    static double now() { return toDayCount(test::ProcessState::start()); }
+
+    test::ProcessState state;
+    QTemporaryDir& home = state.home;
     const ScreenSize screen{1280, 1024};
 };
 
@@ -161,7 +164,6 @@ TEST_F(ConfigFileTest, StoredBytesDecodeToEveryField)
 
 TEST_F(ConfigFileTest, MissingFileGivesTheDefaults)
 {
-    const double before = nowDayCount();
     EXPECT_FALSE(readConfig(QStringLiteral("config"), screen));
     const ConfigRecord& r = config();
     EXPECT_EQ(r.userName, QStringLiteral("config"));
@@ -175,8 +177,8 @@ TEST_F(ConfigFileTest, MissingFileGivesTheDefaults)
     EXPECT_EQ(r.pictureQuality, 100);
     EXPECT_EQ(r.reserved, 0);
     EXPECT_EQ(r.screenLayout, 0);
-    EXPECT_GE(r.lastUpdateCheck, before);
-    EXPECT_NEAR(r.lastMessageBoardFetch, before - 60.0, 0.01);
+    EXPECT_EQ(r.lastUpdateCheck, now());
+    EXPECT_EQ(r.lastMessageBoardFetch, now() - 60.0);
 }
 
 TEST_F(ConfigFileTest, SmallScreenDefaultsToLayoutSix)
@@ -210,7 +212,33 @@ TEST_F(ConfigFileTest, EarlyMessageBoardTimeIsMovedToSixtyDaysAgo)
 {
     store(QStringLiteral("Zoe"), RecordBytes().text(0, "0.16").f64(520, 69.9).bytes);
     readConfig(QStringLiteral("Zoe"), screen);
-    EXPECT_NEAR(config().lastMessageBoardFetch, nowDayCount() - 60.0, 0.01);
+    EXPECT_EQ(config().lastMessageBoardFetch, now() - 60.0);
+}
+
+// A damaged file may hold any bits in its time fields; found by fuzzing the reader.
+TEST_F(ConfigFileTest, TimesThatAreNoDateCountAsNeverStored)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        double stored;
+    };
+    const Case cases[] = {{"NaN", nan}, {"infinity", inf}, {"minus infinity", -inf}, {"past the calendar", 1e300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(QStringLiteral("Zoe"), RecordBytes()
+                                         .text(0, "0.16")
+                                         .f64(184, c.stored)  // last update check
+                                         .f64(200, c.stored)  // last server verification
+                                         .f64(520, c.stored)  // last message-board fetch
+                                         .bytes);
+        config() = ConfigRecord();
+        EXPECT_TRUE(readConfig(QStringLiteral("Zoe"), screen));
+        EXPECT_EQ(config().lastUpdateCheck, now());
+        EXPECT_EQ(config().lastServerVerification, 0.0);
+        EXPECT_EQ(config().lastMessageBoardFetch, now() - 60.0);
+    }
 }
 
 TEST_F(ConfigFileTest, PlacementIsKeptOnTheScreen)

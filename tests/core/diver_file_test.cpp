@@ -1,6 +1,7 @@
 #include "core/config_record.h"
 #include "core/diver_file.h"
 #include "core/program_dir.h"
+#include "support/process_state.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,14 +31,7 @@ class DiverFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        setProgramDirectory(home.path());
-        config() = ConfigRecord();
-    }
-    void TearDown() override
-    {
-        config() = ConfigRecord();
-        diverTable().decode({});
+        ASSERT_TRUE(state.isValid());
     }
     void writeUserFile(const QByteArray& bytes)
     {
@@ -45,7 +39,8 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QTemporaryDir home;
+    test::ProcessState state;
+    QTemporaryDir& home = state.home;
 };
 
 TEST_F(DiverFileTest, ThreeDiversAreReadAndWrittenBack)

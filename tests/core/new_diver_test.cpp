@@ -2,6 +2,7 @@
 #include "core/new_diver.h"
 #include "core/program_dir.h"
 #include "support/scripted_ui.h"
+#include "support/process_state.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,15 +15,13 @@ class NewDiverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        setProgramDirectory(home.path());
+        ASSERT_TRUE(state.isValid());
         diverTable().read();
         setHelpHook([this](int topic) { helpTopics.append(topic); });
     }
     void TearDown() override
     {
         setHelpHook({});
-        diverTable().decode({});
     }
     void answer(const QStringList& inputs)
     {
@@ -31,7 +30,8 @@ protected:
     }
     qint64 userFileSize() const { return QFile(home.path() + QStringLiteral("/user.zaf")).size(); }
 
-    QTemporaryDir home;
+    test::ProcessState state;
+    QTemporaryDir& home = state.home;
     test::ScriptedUi ui;
     QList<int> helpTopics;
 };
@@ -64,23 +64,24 @@ TEST_F(NewDiverTest, LengthLimits)
         const char* what;
         QString name, email;
         QString message; // empty: the diver is added
+        int answered;    // questions asked before the diver is added or refused
     };
     const Case cases[] = {
-        {"20-character name", twenty, QStringLiteral("n@example.org"), {}},
+        {"20-character name", twenty, QStringLiteral("n@example.org"), {}, 4},
         {"21-character name", twenty + QLatin1Char('n'), QStringLiteral("n@example.org"),
-         QStringLiteral("Your Diver name must be less than 20 characters")},
-        {"50-character address", QStringLiteral("Ann"), fifty, {}},
+         QStringLiteral("Your Diver name must be less than 20 characters"), 2},
+        {"50-character address", QStringLiteral("Ann"), fifty, {}, 4},
         {"51-character address", QStringLiteral("Ann"), QLatin1Char('e') + fifty,
-         QStringLiteral("Your email address must be less than 50 characters")},
+         QStringLiteral("Your email address must be less than 50 characters"), 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(home.path() + QStringLiteral("/user.zaf"));
         diverTable().read();
         ui.messages.clear();
-        ui.inputs.clear();
-        answer({c.name, c.name, c.email, QString()});
+        answer(QStringList{c.name, c.name, c.email, QString()}.mid(0, c.answered));
         const int slot = add_new_user();
+        EXPECT_TRUE(ui.inputs.empty()) << "fewer questions than expected";
         if (c.message.isEmpty()) {
             EXPECT_EQ(slot, 1);
             EXPECT_EQ(ui.messages, QStringList{kIntro});
@@ -116,7 +117,8 @@ TEST_F(NewDiverTest, CancellingAnyQuestionFreesTheSlot)
 
 TEST_F(NewDiverTest, PathSeparatorsInTheNameAreRefused)
 {
-    answer({QStringLiteral("../Ann"), QStringLiteral("../Ann"), QStringLiteral("ann@example.org"), QString()});
+    // Refused once the address is given: no password is asked.
+    answer({QStringLiteral("../Ann"), QStringLiteral("../Ann"), QStringLiteral("ann@example.org")});
     EXPECT_EQ(add_new_user(), 0);
     EXPECT_TRUE(diverTable().slot(1).isFree());
     EXPECT_EQ(ui.messages.size(), 2);
@@ -130,7 +132,7 @@ TEST_F(NewDiverTest, HundredAndFirstDiverIsRefused)
     }
     ASSERT_TRUE(diverTable().write());
     diverTable().read();
-    answer({QStringLiteral("Extra"), QStringLiteral("Extra"), QStringLiteral("x@example.org"), QString()});
+    // Refused before anything is asked.
     EXPECT_EQ(add_new_user(), 0);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("100 divers")));

@@ -9,6 +9,8 @@ struct SplitCase {
     const char* name;
     QString line;
     QStringList parts;
+    // Failure messages and test lists show a case by its line instead of its bytes.
+    friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.line.toStdString() << '"'; }
 };
 
 class CertificationSplit : public ::testing::TestWithParam<SplitCase> {};
@@ -31,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Whatever follows the fifth separator stays together in the shop column.
         SplitCase{"MoreSeparators", QStringLiteral("A -- B -- C -- D -- E -- F -- G"), {"A", "B", "C", "D", "E", "F -- G"}},
         SplitCase{"SingleDashKept", QStringLiteral("PADI - OW -- 1/1/99"), {"PADI - OW", "1/1/99", "", "", "", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CertificationRows, HeadingsAndOneRowPerLineWithTwoSpare)
 {

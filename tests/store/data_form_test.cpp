@@ -5,6 +5,7 @@
 #include "store/data_form.h"
 #include "store/sqlite_file.h"
 #include "store/table_file.h"
+#include "support/process_state.h"
 #include "support/scripted_ui.h"
 
 #include <QDir>
@@ -28,20 +29,12 @@ class DataFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        setProgramDirectory(home.path());
-        appState() = AppState();
+        ASSERT_TRUE(state.isValid());
         // The dive log refuses new entries while nobody is logged in. The dives these tests
         // add belong to other divers, so the rules add no companion records of their own.
         config().userName = QStringLiteral("Ann");
         config().userEmail = QStringLiteral("ann@example.org");
     }
-    void TearDown() override
-    {
-        appState() = AppState();
-        config() = ConfigRecord();
-    }
-
     bool tableFileExists(const QString& name) const
     {
         return QFileInfo::exists(home.path() + QStringLiteral("/data/") + name + QStringLiteral(".DB"));
@@ -58,7 +51,8 @@ protected:
         log.post();
     }
 
-    QTemporaryDir home;
+    ProcessState state;
+    QTemporaryDir& home = state.home;
     ScriptedUi ui;
 };
 

@@ -7,6 +7,7 @@
 #include "store/data_form.h"
 #include "store/schema.h"
 #include "support/fake_view_state.h"
+#include "support/process_state.h"
 #include "support/scripted_ui.h"
 
 #include <QDateTime>
@@ -30,10 +31,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        setProgramDirectory(home.path());
-        appState() = AppState();
-        config() = ConfigRecord();
+        ASSERT_TRUE(state.isValid());
         config().userName = QString::fromLatin1(kUser);
         config().userEmail = QString::fromLatin1(kEmail);
         config().enableRecordSharing = true;
@@ -50,8 +48,6 @@ protected:
     {
         raw.close();
         data.reset();
-        appState() = AppState();
-        config() = ConfigRecord();
     }
 
     store::Table& log() { return data->DiveLog_Table; }
@@ -116,7 +112,8 @@ protected:
         return data->Divers_Table;
     }
 
-    QTemporaryDir home;
+    ProcessState state;
+    QTemporaryDir& home = state.home;
     ScriptedUi ui;
     FakeViewState view;
     std::unique_ptr<store::TData_Form> data;

@@ -28,7 +28,7 @@ TEST_F(FieldNamesTest, ConstantsAndRunTimeNamesFindTheSameField)
     EXPECT_EQ(log[fld::Divebuddy4].index(), def.fieldIndex(QStringLiteral("DiveBuddy4")));
     EXPECT_EQ(&log[fld::MaximumDepth], &log.field(QStringLiteral("maximumdepth")));
     // The second look-up by a constant goes by its address and still finds the same field.
-    EXPECT_EQ(&log[fld::MaximumDepth], &log.field(QStringLiteral("MaximumDepth")));
+    EXPECT_EQ(&log[fld::MaximumDepth], &log.field(fld::MaximumDepth));
 }
 
 TEST_F(FieldNamesTest, AConstantOfAnotherTableIsRefused)

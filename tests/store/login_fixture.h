@@ -7,6 +7,7 @@
 #include "core/diver_file.h"
 #include "core/program_dir.h"
 #include "store/data_form.h"
+#include "support/process_state.h"
 #include "support/scripted_ui.h"
 
 #include <QFileInfo>
@@ -23,11 +24,7 @@ class LoginFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        setProgramDirectory(home.path());
-        appState() = AppState();
-        config() = ConfigRecord();
-        setCancel(false);
+        ASSERT_TRUE(state.isValid());
         DiverTable& divers = diverTable();
         divers.decode({});
         divers.slot(1) = DiverSlot{QStringLiteral("Ann"), QStringLiteral("pw"), QStringLiteral("ann@example.org")};
@@ -35,12 +32,6 @@ protected:
         ASSERT_TRUE(divers.write());
         divers.read();
         data.DataCreate();
-    }
-    void TearDown() override
-    {
-        config() = ConfigRecord();
-        diverTable().decode({});
-        setCancel(false);
     }
 
     using Values = std::initializer_list<std::pair<const char*, QString>>;
@@ -62,7 +53,8 @@ protected:
     }
     bool exists(const QString& relative) const { return QFileInfo::exists(home.path() + QLatin1Char('/') + relative); }
 
-    QTemporaryDir home;
+    ProcessState state;
+    QTemporaryDir& home = state.home;
     ScriptedUi ui;
     store::TData_Form data;
     const ScreenSize screen{1280, 1024};

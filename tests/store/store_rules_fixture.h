@@ -6,6 +6,7 @@
 #include "core/program_dir.h"
 #include "store/data_form.h"
 #include "support/fake_view_state.h"
+#include "support/process_state.h"
 #include "support/scripted_ui.h"
 
 #include <QTemporaryDir>
@@ -19,19 +20,9 @@ class StoreRulesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        setProgramDirectory(home.path());
-        appState() = AppState();
-        config() = ConfigRecord();
-        diverTable().decode({});
+        ASSERT_TRUE(state.isValid());
         login(QStringLiteral("Jo"), QStringLiteral("jo@example.org"));
         data.DataCreate();
-    }
-    void TearDown() override
-    {
-        config() = ConfigRecord();
-        diverTable().decode({});
-        appState() = AppState();
     }
 
     static void login(const QString& name, const QString& email)
@@ -57,7 +48,8 @@ protected:
         table.post();
     }
 
-    QTemporaryDir home;
+    ProcessState state;
+    QTemporaryDir& home = state.home;
     ScriptedUi ui;
     FakeViewState view;
     store::TData_Form data;

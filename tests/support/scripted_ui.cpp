@@ -1,6 +1,7 @@
 #include "support/scripted_ui.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace zaf::test {
 
@@ -9,9 +10,50 @@ ScriptedUi::ScriptedUi()
     setUi(this);
 }
 
+namespace {
+
+const char* answerName(Answer answer)
+{
+    switch (answer) {
+    case Answer::Yes: return "Yes";
+    case Answer::No: return "No";
+    case Answer::Cancel: return "Cancel";
+    case Answer::Ok: return "Ok";
+    case Answer::NoToAll: return "NoToAll";
+    case Answer::YesToAll: return "YesToAll";
+    }
+    return "?";
+}
+
+template <typename Queue, typename Name>
+std::string listed(const Queue& queue, Name name)
+{
+    std::string out;
+    for (const auto& item : queue)
+        out += (out.empty() ? "" : ", ") + name(item);
+    return out;
+}
+
+std::string quoted(const QString& text)
+{
+    return '"' + text.toStdString() + '"';
+}
+
+} // namespace
+
 ScriptedUi::~ScriptedUi()
 {
     setUi(nullptr);
+    // An answer nobody asked for means the program did not ask what the test expected.
+    if (!answers.empty())
+        ADD_FAILURE() << "scripted answers left unused: "
+                      << listed(answers, [](Answer a) { return std::string(answerName(a)); })
+                      << " (questions asked: " << questions.join(QStringLiteral(" | ")).toStdString() << ")";
+    if (!inputs.empty())
+        ADD_FAILURE() << "scripted inputs left unused: " << listed(inputs, quoted)
+                      << " (prompts shown: " << prompts.join(QStringLiteral(" | ")).toStdString() << ")";
+    if (!files.empty())
+        ADD_FAILURE() << "scripted file choices left unused: " << listed(files, quoted);
 }
 
 Answer ScriptedUi::next(const QString& text)

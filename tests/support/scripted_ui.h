@@ -8,7 +8,9 @@
 namespace zaf::test {
 
 /// A Ui for tests: records every text the program shows and answers from queues.
-/// An unanswered question fails the test, so a question nobody expected is noticed.
+/// An unanswered question fails the test, so a question nobody expected is noticed; so does
+/// an answer, input or file choice left unused when it goes, since the program then did not
+/// ask what the test expected.
 class ScriptedUi : public Ui {
 public:
     ScriptedUi();

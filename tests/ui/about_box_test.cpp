@@ -2,6 +2,7 @@
 #include "core/os_description.h"
 #include "core/program_dir.h"
 #include "store/data_form.h"
+#include "support/process_state.h"
 #include "support/scripted_ui.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/debug_password.h"
@@ -20,21 +21,18 @@ class DebugPasswordTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        setProgramDirectory(home.path());
-        appState() = AppState();
+        ASSERT_TRUE(state.isValid());
         data.DataCreate();
         hooks.showDebugMenu = [this] { ++debugMenuShown; };
         hooks.traceFileTransfers = [this] { ++transfersTraced; };
     }
-    void TearDown() override { appState() = AppState(); }
-
     bool traceTableExists() const
     {
         return QFileInfo::exists(home.path() + QStringLiteral("/data/ZAF_Debug.DB"));
     }
 
-    QTemporaryDir home;
+    ProcessState state;
+    QTemporaryDir& home = state.home;
     ScriptedUi ui;
     store::TData_Form data;
     gui::DebugModeHooks hooks;

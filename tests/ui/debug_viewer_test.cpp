@@ -1,6 +1,7 @@
 #include "core/app_state.h"
 #include "core/program_dir.h"
 #include "store/data_form.h"
+#include "support/process_state.h"
 #include "support/scripted_ui.h"
 #include "ui/dialogs/debug_viewer.h"
 
@@ -16,9 +17,7 @@ class DebugViewerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        setProgramDirectory(home.path());
-        appState() = AppState();
+        ASSERT_TRUE(state.isValid());
         appState().debugMode = true;
         data.DataCreate();
         // Tracing is on, so the store's own reopening has written lines already; these are
@@ -26,9 +25,7 @@ protected:
         for (int i = 1; i <= 3; ++i)
             data.write_debug_message(QStringLiteral("Test.step"), QStringLiteral("line %1").arg(i));
     }
-    void TearDown() override { appState() = AppState(); }
-
-    QTemporaryDir home;
+    ProcessState state;
     ScriptedUi ui;
     store::TData_Form data;
 };

@@ -2,14 +2,15 @@
 
 #include "core/day_count.h"
 #include "store/login_steps.h"
-#include "support/fake_view_state.h"
 #include "ui/widgets/bound_widgets.h"
+#include "ui/widgets/record_navigator.h"
 #include "ui/pages/dive_log_form.h"
 #include "ui/pages/dive_log_page.h"
 #include "ui/pages/others_log_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -22,55 +23,8 @@
 namespace zaf::test {
 namespace {
 
-/// What the record rules ask of the window reaches the two pages, as the main window passes it on.
-class PagesView : public FakeViewState {
-public:
-    gui::RecordPage* pageFor(Page p) const
-    {
-        if (p == Page::DiveLog)
-            return dive;
-        if (p == Page::OthersLogs)
-            return others;
-        return nullptr;
-    }
-    void setUnitCaptions(Page p, const UnitCaptions& captions) override
-    {
-        FakeViewState::setUnitCaptions(p, captions);
-        if (gui::RecordPage* target = pageFor(p))
-            target->setUnitCaptions(captions);
-    }
-    SurfaceIntervalBoxes surfaceIntervalBoxes(Page p) const override
-    {
-        gui::RecordPage* target = pageFor(p);
-        return target ? target->surfaceIntervalBoxes() : SurfaceIntervalBoxes{};
-    }
-    void setSurfaceIntervalBoxes(Page p, const SurfaceIntervalBoxes& boxes) override
-    {
-        if (gui::RecordPage* target = pageFor(p))
-            target->setSurfaceIntervalBoxes(boxes);
-    }
-    void setNavigatorButtons(Page p, unsigned buttons) override
-    {
-        FakeViewState::setNavigatorButtons(p, buttons);
-        if (gui::RecordPage* target = pageFor(p))
-            target->setNavigatorButtons(buttons);
-    }
-    void setControlShown(Page p, PageControl control, bool shown) override
-    {
-        FakeViewState::setControlShown(p, control, shown);
-        if (gui::RecordPage* target = pageFor(p))
-            target->setControlShown(control, shown);
-    }
-    void showGasMixturePage() override
-    {
-        FakeViewState::showGasMixturePage();
-        dive->showGasMixture();
-    }
-
-    gui::DiveLogPage* dive = nullptr;
-    gui::OthersLogPage* others = nullptr;
-};
-
+/// Jo logged in and the program's own main window shown on the Dive Log page: the rules
+/// reach the two log pages through the window's view state, as in the program.
 class DiveLogPageTest : public UiFixture {
 protected:
     void SetUp() override
@@ -79,42 +33,34 @@ protected:
         start();
         ASSERT_TRUE(log().isOpen());
         logInJo();
-        view = std::make_unique<PagesView>(); // after the window, so that it is the view in force
-
-        host = std::make_unique<QWidget>();
-        host->resize(590, 470);
-        auto* layout = new QVBoxLayout(host.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        view->dive = new gui::DiveLogPage(*data, host.get());
-        view->others = new gui::OthersLogPage(*data, host.get());
-        sink = new QLineEdit(host.get());
-        layout->addWidget(view->dive);
-        layout->addWidget(view->others);
-        layout->addWidget(sink);
+        main->show();
+        login->hide();
+        main->setEnabled(true);
+        // A control beside the pages that takes the focus when a test leaves a field.
+        sink = widget<QComboBox>(main.get(), "PagePicker");
+        ASSERT_NE(sink, nullptr);
         show(Page::DiveLog);
     }
 
-    void TearDown() override
+    store::Table& log() { return data->DiveLog_Table; }
+    gui::DiveLogPage& dive() { return *page<gui::DiveLogPage>(Page::DiveLog); }
+    gui::OthersLogPage& others() { return *page<gui::OthersLogPage>(Page::OthersLogs); }
+
+    template <typename P>
+    P* page(Page p) const
     {
-        host.reset();
-        view.reset();
-        UiFixture::TearDown();
+        auto* found = dynamic_cast<P*>(main->recordPage(p));
+        EXPECT_NE(found, nullptr);
+        return found;
     }
 
-    store::Table& log() { return data->DiveLog_Table; }
-    gui::DiveLogPage& dive() { return *view->dive; }
-    gui::OthersLogPage& others() { return *view->others; }
-
-    /// Shows one of the two pages in an active window, so that fields take the focus.
+    /// Shows one of the two pages in the active main window, so that fields take the focus.
     void show(Page p)
     {
-        view->page = p;
-        view->dive->setVisible(p == Page::DiveLog);
-        view->others->setVisible(p == Page::OthersLogs);
-        host->show();
-        QApplication::setActiveWindow(host.get());
+        main->showPage(p);
+        QApplication::setActiveWindow(main.get());
         QCoreApplication::processEvents();
+        ASSERT_EQ(main->currentPage(), p);
     }
 
     template <typename W = QWidget>
@@ -124,10 +70,10 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    QLineEdit* diveField(const char* field) { return on<QLineEdit>(view->dive, QStringLiteral("DiveLog_") + QLatin1String(field)); }
+    QLineEdit* diveField(const char* field) { return on<QLineEdit>(&dive(), QStringLiteral("DiveLog_") + QLatin1String(field)); }
     QLineEdit* othersField(const char* field)
     {
-        return on<QLineEdit>(view->others, QStringLiteral("OthersLog_") + QLatin1String(field));
+        return on<QLineEdit>(&others(), QStringLiteral("OthersLog_") + QLatin1String(field));
     }
 
     static void focus(QWidget* w)
@@ -174,9 +120,7 @@ protected:
         t.refresh();
     }
 
-    std::unique_ptr<PagesView> view;
-    std::unique_ptr<QWidget> host;
-    QLineEdit* sink = nullptr;
+    QWidget* sink = nullptr;
 };
 
 TEST_F(DiveLogPageTest, TypingADiveDerivesItsFiguresAndTheFirstEntryIsStored)
@@ -205,7 +149,8 @@ TEST_F(DiveLogPageTest, TypingADiveDerivesItsFiguresAndTheFirstEntryIsStored)
     leave();
     EXPECT_FALSE(log().isEditing());
     EXPECT_EQ(log().recordCount(), 1);
-    EXPECT_EQ(view->navigator.value(Page::DiveLog), unsigned(NavFirst | NavPrior | NavNext | NavLast | NavInsert | NavDelete));
+    EXPECT_EQ(dive().navigator()->visibleButtons(),
+              unsigned(NavFirst | NavPrior | NavNext | NavLast | NavInsert | NavDelete));
     EXPECT_EQ(log()[fld::PSIUsed].asFloat(), 2500.0);
 }
 
@@ -213,7 +158,7 @@ TEST_F(DiveLogPageTest, EveryUnitButtonConvertsTheEntryAndTheCaptionsFollow)
 {
     addEntry(QStringLiteral("Jo"), {{"Format", 0}, {"MaximumDepth", 100.0}, {"AirPressureStart", 3000.0}});
     log().first();
-    ASSERT_EQ(on<QPushButton>(view->dive, QStringLiteral("DepthUnitButton"))->text(), QStringLiteral("Feet"));
+    ASSERT_EQ(on<QPushButton>(&dive(), QStringLiteral("DepthUnitButton"))->text(), QStringLiteral("Feet"));
 
     struct Case {
         const char* button;
@@ -231,25 +176,25 @@ TEST_F(DiveLogPageTest, EveryUnitButtonConvertsTheEntryAndTheCaptionsFollow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        on<QPushButton>(view->dive, QLatin1String(c.button))->click();
+        on<QPushButton>(&dive(), QLatin1String(c.button))->click();
         EXPECT_EQ(diveField("MaximumDepth")->text(), QLatin1String(c.depth));
         for (const char* name : {"DepthUnitButton", "VisibilityUnitButton", "AltitudeUnitButton"})
-            EXPECT_EQ(on<QPushButton>(view->dive, QLatin1String(name))->text(), QLatin1String(c.caption)) << name;
-        EXPECT_EQ(on<QLabel>(view->dive, QStringLiteral("DiveLog_AirPressureStart_Caption"))->text(),
+            EXPECT_EQ(on<QPushButton>(&dive(), QLatin1String(name))->text(), QLatin1String(c.caption)) << name;
+        EXPECT_EQ(on<QLabel>(&dive(), QStringLiteral("DiveLog_AirPressureStart_Caption"))->text(),
                   QLatin1String(c.startCaption));
     }
-    EXPECT_EQ(on<QPushButton>(view->dive, QStringLiteral("TemperatureUnitButton"))->text(), QStringLiteral("Celsius"));
-    EXPECT_EQ(on<QPushButton>(view->dive, QStringLiteral("WeightUnitButton"))->text(), QStringLiteral("kg"));
-    EXPECT_EQ(on<QLabel>(view->dive, QStringLiteral("DiveLog_PSIUsed_Caption"))->text(), QStringLiteral("Used BAR"));
+    EXPECT_EQ(on<QPushButton>(&dive(), QStringLiteral("TemperatureUnitButton"))->text(), QStringLiteral("Celsius"));
+    EXPECT_EQ(on<QPushButton>(&dive(), QStringLiteral("WeightUnitButton"))->text(), QStringLiteral("kg"));
+    EXPECT_EQ(on<QLabel>(&dive(), QStringLiteral("DiveLog_PSIUsed_Caption"))->text(), QStringLiteral("Used BAR"));
 }
 
 TEST_F(DiveLogPageTest, SurfaceIntervalBoxesShowTheEntryAndStoreWhatIsTyped)
 {
     addEntry(QStringLiteral("Jo"), {{"SurfaceInterval", 1500}});
     log().first();
-    auto* days = on<QLineEdit>(view->dive, QStringLiteral("SIDaysBox"));
-    auto* hours = on<QLineEdit>(view->dive, QStringLiteral("SIHoursBox"));
-    auto* minutes = on<QLineEdit>(view->dive, QStringLiteral("SIMinutesBox"));
+    auto* days = on<QLineEdit>(&dive(), QStringLiteral("SIDaysBox"));
+    auto* hours = on<QLineEdit>(&dive(), QStringLiteral("SIHoursBox"));
+    auto* minutes = on<QLineEdit>(&dive(), QStringLiteral("SIMinutesBox"));
     EXPECT_EQ(days->maxLength(), 3);
     EXPECT_EQ(hours->maxLength(), 2);
     EXPECT_EQ((QStringList{days->text(), hours->text(), minutes->text()}), (QStringList{"1", "1", "0"}));
@@ -270,10 +215,10 @@ TEST_F(DiveLogPageTest, EnteringTheDaysBoxDerivesTheIntervalFromThePreviousDive)
                                     {"SurfaceInterval", 0}});
     log().last();
     ASSERT_EQ(log()[fld::SurfaceInterval].asInteger(), 0);
-    focus(on<QLineEdit>(view->dive, QStringLiteral("SIDaysBox")));
+    focus(on<QLineEdit>(&dive(), QStringLiteral("SIDaysBox")));
     EXPECT_EQ(log()[fld::SurfaceInterval].asInteger(), 210);
-    EXPECT_EQ(on<QLineEdit>(view->dive, QStringLiteral("SIHoursBox"))->text(), QStringLiteral("3"));
-    EXPECT_EQ(on<QLineEdit>(view->dive, QStringLiteral("SIMinutesBox"))->text(), QStringLiteral("30"));
+    EXPECT_EQ(on<QLineEdit>(&dive(), QStringLiteral("SIHoursBox"))->text(), QStringLiteral("3"));
+    EXPECT_EQ(on<QLineEdit>(&dive(), QStringLiteral("SIMinutesBox"))->text(), QStringLiteral("30"));
 }
 
 TEST_F(DiveLogPageTest, OxygenPartialPressureAboveTheLimitIsRedOnBothPages)
@@ -305,9 +250,9 @@ TEST_F(DiveLogPageTest, EntryTypeChoosesTheWaterConditions)
 {
     addEntry(QStringLiteral("Jo"), {});
     log().first();
-    auto* conditions = on<gui::ListField>(view->dive, QStringLiteral("DiveLog_WaterConditions"));
+    auto* conditions = on<gui::ListField>(&dive(), QStringLiteral("DiveLog_WaterConditions"));
     EXPECT_EQ(conditions->items(), (QStringList{"Low Tide", "High Tide", "Waves", "Chop", "Surge", "Calm"}));
-    auto* entry = on<gui::ListField>(view->dive, QStringLiteral("DiveLog_EntryType"));
+    auto* entry = on<gui::ListField>(&dive(), QStringLiteral("DiveLog_EntryType"));
     const std::pair<const char*, QStringList> cases[] = {
         {"Shore Entry", {"Normal", "High Tide", "Low Tide"}},
         {"Boat Entry", {"Calm", "Chop", "Surge", "Waves"}},
@@ -326,7 +271,7 @@ TEST_F(DiveLogPageTest, CommentsFillThePageOnADoubleClickAndGoBackOnLeaving)
 {
     addEntry(QStringLiteral("Jo"), {});
     log().first();
-    auto* memo = on<gui::MemoField>(view->dive, QStringLiteral("DiveLog_Comments"));
+    auto* memo = on<gui::MemoField>(&dive(), QStringLiteral("DiveLog_Comments"));
     QWidget* memoHome = memo->parentWidget();
     const int small = memo->height();
     doubleClick(memo);
@@ -349,14 +294,14 @@ TEST_F(DiveLogPageTest, BreathingGasBringsTheGasMixtureToTheFront)
 {
     addEntry(QStringLiteral("Jo"), {{"MaximumDepth", 99.0}, {"BottomTime", 30}});
     log().first();
-    auto* subPages = on<QTabWidget>(view->dive, QStringLiteral("DiveLogSubPages"));
+    auto* subPages = on<QTabWidget>(&dive(), QStringLiteral("DiveLogSubPages"));
     QStringList tabs;
     for (int i = 0; i < subPages->count(); ++i)
         tabs << subPages->tabText(i);
     EXPECT_EQ(tabs, (QStringList{"Pictures", "Buddies", "Environment", "Dive Suit / Equipment", "Safety / Outcome",
                                  "Gas Mixture"}));
     subPages->setCurrentIndex(0);
-    auto* gas = on<gui::ListField>(view->dive, QStringLiteral("DiveLog_Gas"));
+    auto* gas = on<gui::ListField>(&dive(), QStringLiteral("DiveLog_Gas"));
     focus(gas);
     type(gas->lineEdit(), QStringLiteral("EANx32"));
     leave();
@@ -373,27 +318,27 @@ TEST_F(DiveLogPageTest, OthersLogsAreReadOnlyAndTheirUnitButtonsConvertNothing)
     others().enterPage();
     data->OthersLog_Table.first();
     EXPECT_EQ(othersField("MaximumDepth")->text(), QStringLiteral("30"));
-    EXPECT_EQ(on<QPushButton>(view->others, QStringLiteral("OthersDepthUnitButton"))->text(), QStringLiteral("Meters"));
-    EXPECT_EQ(on<QLabel>(view->others, QStringLiteral("OthersLog_AirPressureEnd_Caption"))->text(),
+    EXPECT_EQ(on<QPushButton>(&others(), QStringLiteral("OthersDepthUnitButton"))->text(), QStringLiteral("Meters"));
+    EXPECT_EQ(on<QLabel>(&others(), QStringLiteral("OthersLog_AirPressureEnd_Caption"))->text(),
               QStringLiteral("End BAR"));
-    EXPECT_EQ(on<QLineEdit>(view->others, QStringLiteral("OthersSIHoursBox"))->text(), QStringLiteral("1"));
-    EXPECT_EQ(on<QLineEdit>(view->others, QStringLiteral("OthersSIMinutesBox"))->text(), QStringLiteral("30"));
+    EXPECT_EQ(on<QLineEdit>(&others(), QStringLiteral("OthersSIHoursBox"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(on<QLineEdit>(&others(), QStringLiteral("OthersSIMinutesBox"))->text(), QStringLiteral("30"));
 
-    for (QLineEdit* edit : view->others->form()->findChildren<QLineEdit*>())
+    for (QLineEdit* edit : others().form()->findChildren<QLineEdit*>())
         EXPECT_TRUE(edit->isReadOnly()) << edit->objectName().toStdString();
-    EXPECT_TRUE(on<gui::MemoField>(view->others, QStringLiteral("OthersLog_Comments"))->isReadOnly());
-    EXPECT_TRUE(view->others->findChildren<gui::ListField*>().isEmpty()) << "no lists or links";
+    EXPECT_TRUE(on<gui::MemoField>(&others(), QStringLiteral("OthersLog_Comments"))->isReadOnly());
+    EXPECT_TRUE(others().findChildren<gui::ListField*>().isEmpty()) << "no lists or links";
 
     for (const char* name : {"OthersDepthUnitButton", "OthersVisibilityUnitButton", "OthersAltitudeUnitButton",
                              "OthersTemperatureUnitButton", "OthersWeightUnitButton"})
-        on<QPushButton>(view->others, QLatin1String(name))->click();
+        on<QPushButton>(&others(), QLatin1String(name))->click();
     data->OthersLog_Table.refresh();
     EXPECT_EQ(data->OthersLog_Table[fld::Format].asInteger(), 1);
     EXPECT_EQ(data->OthersLog_Table[fld::MaximumDepth].asFloat(), 30.0);
     EXPECT_FALSE(data->OthersLog_Table.isEditing());
 
     // The rules offer "Copy Record" for another diver's entry; the window does the copying.
-    auto* copy = on<QPushButton>(view->others, QStringLiteral("Button20"));
+    auto* copy = on<QPushButton>(&others(), QStringLiteral("Button20"));
     EXPECT_TRUE(copy->isVisible());
     int requests = 0;
     QObject::connect(&others(), &gui::OthersLogPage::copyRecordRequested, [&] { ++requests; });
@@ -427,15 +372,14 @@ TEST_F(DiveLogPageTest, EverySubPageFitsThePageAreaWithoutOverlaps)
     log().first();
     data->OthersLog_Table.first();
     const QString shots = qEnvironmentVariable("ZAF_SCREENSHOTS");
-    sink->hide();
     for (Page shown : {Page::DiveLog, Page::OthersLogs}) {
         show(shown);
-        gui::RecordPage* page = view->pageFor(shown);
+        gui::RecordPage* page = main->recordPage(shown);
         auto* scroll = page->findChild<QScrollArea*>();
         ASSERT_NE(scroll, nullptr);
         const QSize wanted = page->form()->sizeHint();
-        EXPECT_LE(wanted.width(), 590) << "the page area of the main window";
-        host->resize(590, wanted.height() + page->height() - scroll->viewport()->height());
+        EXPECT_LE(wanted.width(), scroll->viewport()->width()) << "the page area of the main window";
+        main->resize(main->width(), main->height() + wanted.height() - scroll->viewport()->height());
         QCoreApplication::processEvents();
         const QRect visible(scroll->viewport()->mapTo(page, QPoint(0, 0)), scroll->viewport()->size());
         auto* subPages = page->findChild<QTabWidget*>();

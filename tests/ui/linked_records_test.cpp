@@ -110,6 +110,8 @@ protected:
 
 struct LinkCase {
     const char* name;
+    // Failure messages and test lists show a case by its name instead of its bytes.
+    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
     Page from;
     const char* widget;
     const char* field;

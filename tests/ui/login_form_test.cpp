@@ -119,7 +119,10 @@ TEST_P(NewDiver, FromTheAddNewDiverEntry)
 {
     const NewDiverCase& c = GetParam();
     showLogin();
-    ui.inputs = {QLatin1String(c.name), QLatin1String(c.name), QStringLiteral("new@example.org"), QStringLiteral("pw")};
+    ui.inputs = {QLatin1String(c.name), QLatin1String(c.name)};
+    // A refused name ends the questions once it is confirmed.
+    if (c.stored)
+        ui.inputs.insert(ui.inputs.end(), {QStringLiteral("new@example.org"), QStringLiteral("pw")});
     ui.messages.clear();
     pick(0);
 

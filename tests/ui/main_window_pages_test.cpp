@@ -82,6 +82,8 @@ TEST_F(MainWindowPagesTest, EveryRecordPageSitsOnItsSheetWithItsNavigator)
 
 struct RefusedPost {
     const char* name;
+    // Failure messages and test lists show a case by its name instead of its bytes.
+    friend void PrintTo(const RefusedPost& c, std::ostream* os) { *os << c.name; }
     Page page;
     const char* message;
 };
@@ -304,6 +306,8 @@ struct LayoutCase {
     bool topBar, toolBar;
     QTabWidget::TabPosition tabs;
     bool buttons;
+    // Failure messages and test lists show a case by its layout number instead of its bytes.
+    friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << "layout " << c.layout; }
 };
 
 class LayoutTest : public MainWindowPagesTest, public ::testing::WithParamInterface<LayoutCase> {};

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
@@ -143,12 +142,26 @@ TEST_F(MainWindowTest, WatchdogAsksTwiceThenDestroys)
 TEST_F(MainWindowTest, CancelEndsAPauseEarly)
 {
     start();
-    QTimer::singleShot(50, main.get(), [this] { main->CancelButtonClick(); });
-    QElapsedTimer clock;
-    clock.start();
-    main->wait(10000);
-    EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_TRUE(ui.statuses.contains(QStringLiteral("Cancelling Transfer.")));
+    auto* pause = main->findChild<QTimer*>(QStringLiteral("Timer6"));
+    ASSERT_NE(pause, nullptr);
+    // Cancel is clicked as soon as the pause lets events run. Should the pause not end on
+    // it, a guard ends it by stopping its timer, and the test fails on that.
+    bool guardEndedIt = false;
+    QTimer::singleShot(0, main.get(), [this] { main->CancelButtonClick(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        guardEndedIt = true;
+        pause->stop();
+    });
+    guard.start(60000);
+    main->wait(3600000);
+
+    EXPECT_FALSE(guardEndedIt) << "the pause did not end on Cancel";
+    EXPECT_TRUE(cancelRequested());
+    EXPECT_FALSE(pause->isActive());
+    // The pause ended before running out: its own closing text never came.
+    EXPECT_EQ(ui.statuses, QStringList{QStringLiteral("Cancelling Transfer.")});
     EXPECT_FALSE(ui.busy);
 }
 

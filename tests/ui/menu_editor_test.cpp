@@ -3,6 +3,7 @@
 #include "core/program_dir.h"
 #include "store/data_form.h"
 #include "store/drop_down_lists.h"
+#include "support/process_state.h"
 #include "support/scripted_ui.h"
 #include "ui/widgets/editable_table_model.h"
 #include "ui/dialogs/menu_editor.h"
@@ -28,10 +29,7 @@ class MenuEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        setProgramDirectory(home.path());
-        appState() = AppState();
-        config() = ConfigRecord();
+        ASSERT_TRUE(state.isValid());
         config().userName = QStringLiteral("Jo");
         config().userEmail = QStringLiteral("jo@example.org");
         data.DataCreate();
@@ -42,8 +40,6 @@ protected:
     void TearDown() override
     {
         slot.reset();
-        config() = ConfigRecord();
-        appState() = AppState();
     }
 
     store::Table& items() { return data.MenuItems_Table; }
@@ -77,7 +73,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QTemporaryDir home;
+    ProcessState state;
     ScriptedUi ui;
     store::TData_Form data;
     std::unique_ptr<gui::TMenu_Editor> slot;

@@ -26,6 +26,8 @@ const QString kEmail = QStringLiteral("ann@example.org");
 /// One record page of the sites, resources and equipment, and the record it is tried on.
 struct PageCase {
     const char* name;
+    // Failure messages and test lists show a case by its name instead of its bytes.
+    friend void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
     Page page;
     std::function<std::unique_ptr<gui::RecordPage>(store::TData_Form&)> make;
     std::function<store::Table&(store::TData_Form&)> table;

@@ -6,6 +6,7 @@
 #include "core/program_dir.h"
 #include "store/data_form.h"
 #include "support/fake_view_state.h"
+#include "support/process_state.h"
 #include "support/scripted_ui.h"
 
 #include <QApplication>
@@ -29,11 +30,7 @@ class RecordWidgetsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
-        setProgramDirectory(home.path());
-        appState() = AppState();
-        config() = ConfigRecord();
-        diverTable().decode({});
+        ASSERT_TRUE(state.isValid());
         config().userName = kJo;
         config().userEmail = kJoMail;
         data = std::make_unique<store::TData_Form>();
@@ -47,9 +44,6 @@ protected:
     {
         window.reset();
         data.reset();
-        config() = ConfigRecord();
-        diverTable().decode({});
-        appState() = AppState();
     }
 
     /// Appends a record with these text fields and posts it.
@@ -106,7 +100,8 @@ protected:
         QCoreApplication::sendEvent(target, &event);
     }
 
-    QTemporaryDir home;
+    ProcessState state;
+    QTemporaryDir& home = state.home;
     ScriptedUi ui;
     FakeViewState view;
     std::unique_ptr<store::TData_Form> data;

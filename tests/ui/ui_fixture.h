@@ -8,6 +8,7 @@
 #include "core/program_dir.h"
 #include "store/data_form.h"
 #include "store/login_steps.h"
+#include "support/process_state.h"
 #include "support/scripted_ui.h"
 #include "ui/application/error_handler.h"
 #include "ui/dialogs/login_form.h"
@@ -27,36 +28,18 @@
 
 namespace zaf::test {
 
-/// A program directory and a settings directory of its own per test, the scripted Ui, and
-/// the real main window, data module and login window made as the program makes them.
+/// A fresh process state per test (program and settings directories of its own, a fixed
+/// clock), the scripted Ui, and the real main window, data module and login window made as
+/// the program makes them.
 class UiFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(settings.isValid());
-        setProgramDirectory(home.path());
-        setSettingsDirectory(settings.path());
-        resetState();
-        setUi(&ui);
-    }
+    void SetUp() override { ASSERT_TRUE(state.isValid()); }
 
     void TearDown() override
     {
         login.reset();
         main.reset();
         data.reset();
-        setUi(nullptr);
-        setSettingsDirectory({});
-        resetState();
-    }
-
-    static void resetState()
-    {
-        appState() = AppState();
-        config() = ConfigRecord();
-        diverTable() = DiverTable();
-        setCancel(false);
     }
 
     /// Window first, then the store, then the login window; nothing is shown yet.
@@ -141,8 +124,9 @@ protected:
 
     bool homeFileExists(const QString& name) const { return QFileInfo::exists(home.filePath(name)); }
 
-    QTemporaryDir home;
-    QTemporaryDir settings;
+    ProcessState state;
+    QTemporaryDir& home = state.home;
+    QTemporaryDir& settings = state.settings;
     ScriptedUi ui;
     gui::ErrorHandler handler;
     std::unique_ptr<store::TData_Form> data;

@@ -1,6 +1,7 @@
 #include "ui/widgets/date_time_picker.h"
 
 #include "core/cancel_flag.h"
+#include "core/clock.h"
 #include "core/day_count.h"
 
 #include <QCalendarWidget>
@@ -64,7 +65,7 @@ std::optional<double> DateTimePicker::pick(double current, QPoint at)
     m_result.reset();
 
     // An empty field reads as day 0 (30 December 1899), which no diver means to pick near.
-    const QDateTime start = current == 0 ? QDateTime::currentDateTime() : fromDayCount(current);
+    const QDateTime start = current == 0 ? clock().now() : fromDayCount(current);
     m_calendar->setSelectedDate(start.date());
     // Seconds stay as they were (a downloaded dive has them) though the field shows minutes.
     m_time->setTime(start.time());
