@@ -85,7 +85,7 @@ TEST_F(RecordBinderTest, AnotherDiversRecordIsReadOnlyAfterTheRulesDecided)
     EXPECT_FALSE(location->isReadOnly());
 }
 
-TEST_F(RecordBinderTest, ANumberIsWrittenAsSoonAsItIsOneAndARefusedTextIsReportedOnLeaving)
+TEST_F(RecordBinderTest, ANumberIsWrittenWholeOnLeavingAndARefusedOneNeverReachesTheRecord)
 {
     addSite(QStringLiteral("Angel Reef"));
     store::Table& sites = data->DiveSite_Table;
@@ -94,20 +94,53 @@ TEST_F(RecordBinderTest, ANumberIsWrittenAsSoonAsItIsOneAndARefusedTextIsReporte
     auto* rating = add(new QLineEdit);
     auto* other = add(new QLineEdit);
     binder.bind(rating, QStringLiteral("Rating"));
+    QStringList left;
+    binder.onLeave(QStringLiteral("Rating"), [&] { left << sites[QStringLiteral("Rating")].asString(); });
     focus(rating);
 
     type(rating, QStringLiteral("8"));
+    EXPECT_TRUE(sites.isEditing()) << "typing starts the edit";
+    EXPECT_TRUE(sites[QStringLiteral("Rating")].isNull()) << "nothing is written while typing";
+    focus(other);
     EXPECT_EQ(sites[QStringLiteral("Rating")].asInteger(), 8);
-    type(rating, QStringLiteral("x"));
-    EXPECT_TRUE(ui.messages.isEmpty()) << "half-typed values are not reported while typing";
-    EXPECT_EQ(rating->text(), QStringLiteral("8x"));
+    EXPECT_EQ(left, QStringList{"8"});
 
+    focus(rating);
+    rating->end(false);
+    type(rating, QStringLiteral("x"));
+    EXPECT_EQ(sites[QStringLiteral("Rating")].asInteger(), 8);
     focus(other);
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("Rating")));
-    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("'8x' is not a valid integer value")));
+    EXPECT_EQ(ui.messages[0], QStringLiteral("Rating: '8x' is not a valid integer value"));
     EXPECT_EQ(rating->text(), QStringLiteral("8"));
     EXPECT_EQ(sites[QStringLiteral("Rating")].asInteger(), 8);
+    EXPECT_EQ(left, QStringList{"8"}) << "no leave rule runs on a refused text";
+}
+
+TEST_F(RecordBinderTest, APostWhileANumberIsTypedWritesItOrStopsWhenItDoesNotConvert)
+{
+    addSite(QStringLiteral("Angel Reef"));
+    addSite(QStringLiteral("Blue Hole"));
+    store::Table& sites = data->DiveSite_Table;
+    sites.first();
+    gui::RecordBinder binder(data->DiveSite_DataSource);
+    auto* rating = add(new QLineEdit);
+    binder.bind(rating, QStringLiteral("Rating"));
+    focus(rating);
+
+    type(rating, QStringLiteral("2x"));
+    EXPECT_THROW(sites.post(), store::Aborted);
+    EXPECT_TRUE(sites.isEditing()) << "the record stays in edit";
+    EXPECT_TRUE(sites[QStringLiteral("Rating")].isNull());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0], QStringLiteral("Rating: '2x' is not a valid integer value"));
+
+    // Typed again and never left: a move by someone else stores it on the way.
+    type(rating, QStringLiteral("7"));
+    sites.next();
+    sites.first();
+    EXPECT_EQ(sites[QStringLiteral("Rating")].asInteger(), 7);
+    EXPECT_EQ(ui.messages.size(), 1);
 }
 
 TEST_F(RecordBinderTest, FlushWritesWhatWaitedAndSaysWhetherItWasTaken)
@@ -123,6 +156,25 @@ TEST_F(RecordBinderTest, FlushWritesWhatWaitedAndSaysWhetherItWasTaken)
     EXPECT_EQ(rating->text(), QString());
     EXPECT_TRUE(binder.flush()); // nothing waits any more
     EXPECT_EQ(ui.messages.size(), 1);
+}
+
+TEST_F(RecordBinderTest, ADestroyedBinderIsNoLongerTold)
+{
+    addSite(QStringLiteral("Angel Reef"));
+    addSite(QStringLiteral("Blue Hole"));
+    store::Table& sites = data->DiveSite_Table;
+    sites.first();
+    const int links = data->DiveSite_DataSource.linkCount();
+    auto* name = add(new QLineEdit);
+    {
+        gui::RecordBinder binder(data->DiveSite_DataSource);
+        binder.bind(name, QStringLiteral("DiveSite"));
+        EXPECT_EQ(data->DiveSite_DataSource.linkCount(), links + 1);
+    }
+    EXPECT_EQ(data->DiveSite_DataSource.linkCount(), links);
+    sites.next();
+    EXPECT_EQ(name->text(), QStringLiteral("Angel Reef"));
+    EXPECT_TRUE(view.shaded.contains(Page::DiveSites)) << "the rules' own handler still runs";
 }
 
 TEST_F(RecordBinderTest, FieldRulesRunOnEnterLeaveKeysAndEveryChangeOfTheText)
