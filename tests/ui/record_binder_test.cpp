@@ -12,7 +12,25 @@
 namespace zaf::test {
 namespace {
 
-using RecordBinderTest = RecordWidgetsTest;
+class RecordBinderTest : public RecordWidgetsTest {
+protected:
+    /// Jo's dive sites of these names, the first of them shown.
+    store::Table& showSites(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            addSite(QString::fromUtf8(name));
+        data->DiveSite_Table.first();
+        return data->DiveSite_Table;
+    }
+
+    /// A line edit in the window, bound to the field.
+    QLineEdit* boundEdit(gui::RecordBinder& binder, const QString& field)
+    {
+        auto* edit = add(new QLineEdit);
+        binder.bind(edit, field);
+        return edit;
+    }
+};
 
 TEST_F(RecordBinderTest, TypingPutsTheRecordIntoEditAndWritesTheTextAtOnce)
 {
@@ -34,13 +52,9 @@ TEST_F(RecordBinderTest, TypingPutsTheRecordIntoEditAndWritesTheTextAtOnce)
 
 TEST_F(RecordBinderTest, TextTypedIsKeptWhenSomethingElseMovesTheRecord)
 {
-    addSite(QStringLiteral("Angel Reef"));
-    addSite(QStringLiteral("Blue Hole"));
-    store::Table& sites = data->DiveSite_Table;
-    sites.first();
+    store::Table& sites = showSites({"Angel Reef", "Blue Hole"});
     gui::RecordBinder binder(data->DiveSite_DataSource);
-    auto* name = add(new QLineEdit);
-    binder.bind(name, QStringLiteral("DiveSite"));
+    QLineEdit* name = boundEdit(binder, QStringLiteral("DiveSite"));
 
     name->end(false);
     type(name, QStringLiteral(" North"));
@@ -87,13 +101,10 @@ TEST_F(RecordBinderTest, AnotherDiversRecordIsReadOnlyAfterTheRulesDecided)
 
 TEST_F(RecordBinderTest, ANumberIsWrittenWholeOnLeavingAndARefusedOneNeverReachesTheRecord)
 {
-    addSite(QStringLiteral("Angel Reef"));
-    store::Table& sites = data->DiveSite_Table;
-    sites.first();
+    store::Table& sites = showSites({"Angel Reef"});
     gui::RecordBinder binder(data->DiveSite_DataSource);
-    auto* rating = add(new QLineEdit);
+    QLineEdit* rating = boundEdit(binder, QStringLiteral("Rating"));
     auto* other = add(new QLineEdit);
-    binder.bind(rating, QStringLiteral("Rating"));
     QStringList left;
     binder.onLeave(QStringLiteral("Rating"), [&] { left << sites[QStringLiteral("Rating")].asString(); });
     focus(rating);
@@ -119,13 +130,9 @@ TEST_F(RecordBinderTest, ANumberIsWrittenWholeOnLeavingAndARefusedOneNeverReache
 
 TEST_F(RecordBinderTest, APostWhileANumberIsTypedWritesItOrStopsWhenItDoesNotConvert)
 {
-    addSite(QStringLiteral("Angel Reef"));
-    addSite(QStringLiteral("Blue Hole"));
-    store::Table& sites = data->DiveSite_Table;
-    sites.first();
+    store::Table& sites = showSites({"Angel Reef", "Blue Hole"});
     gui::RecordBinder binder(data->DiveSite_DataSource);
-    auto* rating = add(new QLineEdit);
-    binder.bind(rating, QStringLiteral("Rating"));
+    QLineEdit* rating = boundEdit(binder, QStringLiteral("Rating"));
     focus(rating);
 
     type(rating, QStringLiteral("2x"));
@@ -160,15 +167,12 @@ TEST_F(RecordBinderTest, FlushWritesWhatWaitedAndSaysWhetherItWasTaken)
 
 TEST_F(RecordBinderTest, ADestroyedBinderIsNoLongerTold)
 {
-    addSite(QStringLiteral("Angel Reef"));
-    addSite(QStringLiteral("Blue Hole"));
-    store::Table& sites = data->DiveSite_Table;
-    sites.first();
+    store::Table& sites = showSites({"Angel Reef", "Blue Hole"});
     const int links = data->DiveSite_DataSource.linkCount();
-    auto* name = add(new QLineEdit);
+    QLineEdit* name = nullptr;
     {
         gui::RecordBinder binder(data->DiveSite_DataSource);
-        binder.bind(name, QStringLiteral("DiveSite"));
+        name = boundEdit(binder, QStringLiteral("DiveSite"));
         EXPECT_EQ(data->DiveSite_DataSource.linkCount(), links + 1);
     }
     EXPECT_EQ(data->DiveSite_DataSource.linkCount(), links);

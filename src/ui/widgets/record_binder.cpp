@@ -193,8 +193,12 @@ void RecordBinder::typed(int index)
     if (field && !writesAsTyped(*field, b.widget)) {
         // A number or a date is written whole, when the field is left or the record posted:
         // "2" of "2O" is no depth, and no rule may work with it. The record goes into edit
-        // now all the same, as it does for any typing.
-        startEdit(b);
+        // now all the same, as it does for any typing; should it refuse, leaving the field
+        // tells why.
+        try {
+            startEdit(b);
+        } catch (const store::DatabaseError&) {
+        }
         return;
     }
     // Text is written at once so that nothing typed is lost when something else moves the record.
