@@ -74,6 +74,10 @@ qint64 nextDiveNumber(TData_Form& data, Table& ownLatest)
 
 bool copyDiveRecord(TData_Form& data, Table& source)
 {
+    // An empty page has no entry to copy: without this, the copy would be made of nothing and
+    // store a blank dive in the diver's own log.
+    if (!source.isOpen() || (!source.isEditing() && source.isEmpty()))
+        return false;
     CommandTrace trace;
     const ConfigRecord& cfg = config();
     const QString user = cfg.userName;

@@ -44,7 +44,6 @@ TData_Form::TData_Form()
     for (const Binding& b : bindings)
         b.table.setDefinition(b.def);
     DiveComputer_Table.setIndexName(QStringLiteral("DateTime_Index"));
-    restartHook = [this] { defaultRestart(); };
     installDiveLogRules(*this);
     installOtherTableRules(*this);
     loadListsHook = [this] { read_menuitems(*this); };
@@ -120,6 +119,8 @@ void TData_Form::DataCreate()
         state.otherInstance = true;
         if (restartHook)
             restartHook();
+        else
+            restartProgram();
         return;
     }
     if (loadListsHook)
@@ -182,7 +183,7 @@ void TData_Form::openLogViews()
     divers_log_table.open();
 }
 
-void TData_Form::defaultRestart()
+void TData_Form::restartProgram()
 {
     QProcess::startDetached(QCoreApplication::applicationFilePath(),
                             {QStringLiteral("--home"), programDirectory()}, programDirectory());
@@ -194,9 +195,12 @@ void TData_Form::Commit_Changes()
     const QString procedure = QStringLiteral("TData_Form.Commit_Changes");
     write_debug_message(procedure, QStringLiteral("enter"));
     for (Table* table : savedTables()) {
-        if (table->isOpen() && table->modified()) {
+        if (table->isOpen() && table->isEditing()) {
             try {
-                table->post();
+                // A number typed and not yet written counts as a change to keep.
+                table->updateRecord();
+                if (table->modified())
+                    table->post();
             } catch (const DatabaseError&) {
                 // The edit stays pending; the close below drops it as it always has.
             }

@@ -64,9 +64,13 @@ public:
     std::function<void()> upgradeHook;       ///< version check and table upgrade
     std::function<void()> loadListsHook;     ///< the drop-down lists, after every opening
     std::function<void()> closeHelpHook;     ///< Commit_Changes closes the help window
-    /// Starts a new copy of the program on the same home after a corrupt table was deleted,
-    /// then ends this one without its shutdown steps. Tests replace it.
+    /// How the program restarts after a corrupt table was deleted: the main window lets go of
+    /// its single-instance lock and calls restartProgram; tests count the calls. Without one,
+    /// restartProgram is called directly.
     std::function<void()> restartHook;
+    /// Starts a new copy of the program on the same home, then ends this one without its
+    /// shutdown steps.
+    static void restartProgram();
 
     /// Reconciles the dive log's start, end and bottom time after the end time (mode 1) or
     /// the bottom time (mode 2) was edited; only on the diver's own entry.
@@ -93,7 +97,6 @@ private:
     void openTraceTable();
     void openOrCreate(const Opened& entry);
     void openLogViews();
-    void defaultRestart();
 };
 
 } // namespace zaf::store

@@ -245,13 +245,8 @@ void installDiveLogRules(TData_Form& data)
     log.onAfterPost = [&data](Table& t) { afterPost(data, t); };
     log.onAfterDelete = [&data](Table&) { afterDelete(data); };
     log.onAfterScroll = [&data](Table& t) { afterScroll(data, t); };
-    // After open: nothing.
-    std::function<void(Field*)> window = data.DiveLog_DataSource.onDataChange;
-    data.DiveLog_DataSource.onDataChange = [&data, window](Field* changed) {
-        showOwnership(data);
-        if (window)
-            window(changed);
-    };
+    // The window's own watchers of the shown entry attach data links; they are told after this.
+    data.DiveLog_DataSource.onDataChange = [&data](Field*) { showOwnership(data); };
 }
 
 } // namespace zaf::store

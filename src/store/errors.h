@@ -37,4 +37,11 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+/// An operation stopped by a part of the program that has already told the user why (a typed
+/// number that does not convert stops the post of its record). Error reports show nothing more.
+class Aborted : public DatabaseError {
+public:
+    Aborted() : DatabaseError(QStringLiteral("Operation aborted")) {}
+};
+
 } // namespace zaf::store

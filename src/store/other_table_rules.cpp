@@ -46,20 +46,6 @@ using rules::TableRules;
 const QString kEvents = QStringLiteral("Tdata_form.");
 const QString kData = QStringLiteral("TData_Form.");
 
-/// Runs the rule after whatever another part of the program already attached to the event.
-template <class... Args>
-void chain(std::function<void(Args...)>& slot, std::function<void(Args...)> rule)
-{
-    if (!slot) {
-        slot = std::move(rule);
-        return;
-    }
-    slot = [before = std::move(slot), rule = std::move(rule)](Args... args) {
-        before(args...);
-        rule(args...);
-    };
-}
-
 void markChanged(Table& table, Sharing sharing)
 {
     table[fld::CopyOnServer].setAsBoolean(false);
@@ -304,13 +290,14 @@ void install(TData_Form& data, const TableRules& r)
 {
     Table& table = *r.table;
     TData_Form* d = &data;
-    chain(table.onNewRecord, Table::Event([d, r](Table& t) { newRecord(*d, r, t); }));
-    chain(table.onAfterEdit, Table::Event([d, r](Table& t) { afterEdit(*d, r, t); }));
-    chain(table.onBeforePost, Table::Event([r](Table& t) { beforePost(r, t); }));
+    // The rules are the one owner of their tables' events; other watchers attach data links.
+    table.onNewRecord = [d, r](Table& t) { newRecord(*d, r, t); };
+    table.onAfterEdit = [d, r](Table& t) { afterEdit(*d, r, t); };
+    table.onBeforePost = [r](Table& t) { beforePost(r, t); };
     if (r.afterPost)
-        chain(table.onAfterPost, Table::Event([d, r](Table& t) { afterPost(*d, r, t); }));
-    chain(table.onAfterScroll, Table::Event([d, r](Table& t) { afterScroll(*d, r, t); }));
-    chain(r.source->onDataChange, std::function<void(Field*)>([d, r](Field*) { dataChange(*d, r); }));
+        table.onAfterPost = [d, r](Table& t) { afterPost(*d, r, t); };
+    table.onAfterScroll = [d, r](Table& t) { afterScroll(*d, r, t); };
+    r.source->onDataChange = [d, r](Field*) { dataChange(*d, r); };
 }
 
 void installOthersLog(TData_Form& data)
@@ -327,8 +314,8 @@ void installOthersLog(TData_Form& data)
     others.afterScroll = rules::othersLogAfterScroll;
     others.dataChange = othersLogDataChange;
     TData_Form* d = &data;
-    chain(others.table->onAfterScroll, Table::Event([d, others](Table& t) { afterScroll(*d, others, t); }));
-    chain(others.source->onDataChange, std::function<void(Field*)>([d, others](Field*) { dataChange(*d, others); }));
+    others.table->onAfterScroll = [d, others](Table& t) { afterScroll(*d, others, t); };
+    others.source->onDataChange = [d, others](Field*) { dataChange(*d, others); };
 }
 
 } // namespace
@@ -339,10 +326,10 @@ void installOtherTableRules(TData_Form& data)
         install(data, r);
     installOthersLog(data);
     Table& pictures = data.Pictures_Table;
-    chain(pictures.onBeforeDelete, Table::Event([](Table& t) {
-              const RuleTrace trace(kData, t, "BeforeDelete");
-              rules::picturesBeforeDelete(t);
-          }));
+    pictures.onBeforeDelete = [](Table& t) {
+        const RuleTrace trace(kData, t, "BeforeDelete");
+        rules::picturesBeforeDelete(t);
+    };
     rules::installTitleValidation(pictures);
 }
 

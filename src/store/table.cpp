@@ -202,6 +202,7 @@ void Table::close()
     m_saved.clear();
     m_modified = false;
     m_eof = m_bof = true;
+    notifyStateChange();
 }
 
 void Table::requireOpen() const
@@ -215,6 +216,7 @@ void Table::requireBrowseable()
 {
     requireOpen();
     if (isEditing()) {
+        updateRecord();
         if (m_modified)
             post();
         else
@@ -655,8 +657,25 @@ void Table::notifyDataChange(Field* changed)
         return;
     const std::vector<DataSource*> sources = m_sources;
     for (DataSource* source : sources)
-        if (source->enabled && source->onDataChange)
-            source->onDataChange(changed);
+        source->dataChanged(changed);
+}
+
+void Table::notifyStateChange()
+{
+    if (m_disableCount > 0)
+        return;
+    const std::vector<DataSource*> sources = m_sources;
+    for (DataSource* source : sources)
+        source->stateChanged();
+}
+
+void Table::updateRecord()
+{
+    if (!isEditing() || m_disableCount > 0)
+        return;
+    const std::vector<DataSource*> sources = m_sources;
+    for (DataSource* source : sources)
+        source->updateRecord();
 }
 
 void Table::attach(DataSource* source)

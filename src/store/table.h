@@ -109,6 +109,9 @@ public:
     /// stored the record itself and left it in edit, the values go into that record.
     bool appendRecord(const QVariantList& values);
     bool modified() const { return m_modified; }
+    /// Has the data links write what they hold and have not stored yet (typed text) into the
+    /// record being edited; done before every post and before a move decides to post or cancel.
+    void updateRecord();
 
     // --- fields
     int fieldCount() const { return int(m_fields.size()); }
@@ -178,6 +181,7 @@ private:
     bool cachesValid() const;
     void afterMove();
     void notifyDataChange(Field* changed);
+    void notifyStateChange();
     void startNewRecord();
     void checkRequired() const;
     void writeInsert();

@@ -77,6 +77,7 @@ void Table::edit()
     m_modified = false;
     if (onAfterEdit)
         onAfterEdit(*this);
+    notifyStateChange();
 }
 
 void Table::checkRequired() const
@@ -167,6 +168,7 @@ void Table::post()
     requireOpen();
     if (!isEditing())
         return;
+    updateRecord();
     if (onBeforePost)
         onBeforePost(*this);
     if (!isEditing())

@@ -257,6 +257,32 @@ TEST_F(CopyDiveRecordTest, RefusesADiveThatDoesNotNameTheDiver)
     }
 }
 
+TEST_F(CopyDiveRecordTest, WithNoEntryShownTheCommandDoesNothing)
+{
+    seedDiver(QStringLiteral("Jo"), {{QStringLiteral("NumberofDives"), 57}});
+    store::Table& others = data->OthersLog_Table;
+    const struct {
+        const char* why;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"nobody else's dive is stored", [&] { others.first(); }},
+        {"the others' log shows none of them", [&] {
+             seedKimsDive({"Jo"});
+             others.setFilter(store::Filter::equals(QStringLiteral("DiveSite"), QStringLiteral("Nowhere")));
+         }},
+        {"the others' log is closed", [&] { others.close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        c.prepare();
+        const int before = raw.recordCount();
+        EXPECT_FALSE(store::copyDiveRecord(*data, others));
+        EXPECT_EQ(raw.recordCount(), before) << "no blank dive in the diver's own log";
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(view.shownPages.isEmpty());
+    }
+}
+
 TEST_F(CopyDiveRecordTest, TracesItsSteps)
 {
     seedDiver(QStringLiteral("Jo"), {{QStringLiteral("NumberofDives"), 57}});

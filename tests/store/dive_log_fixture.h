@@ -99,10 +99,10 @@ protected:
         row[def.fieldIndex(QStringLiteral("OwnerEmail"))] = QString::fromLatin1(kEmail);
         for (const auto& [field, value] : values)
             row[def.fieldIndex(field)] = value;
-        std::function<void(store::Table&)> rule = data->Divers_Table.onNewRecord;
-        data->Divers_Table.onNewRecord = nullptr;
-        data->Divers_Table.appendRecord(row);
-        data->Divers_Table.onNewRecord = rule;
+        // A cursor of its own has no rules: the record is stored exactly as given.
+        store::Table divers(QStringLiteral("raw_divers"));
+        store::openSecondCursor(divers, data->Divers_Table);
+        divers.appendRecord(row);
     }
 
     /// Moves the divers table to that diver's record.

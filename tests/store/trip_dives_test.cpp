@@ -73,15 +73,16 @@ TEST(TripDiveNumber, IsTheTrimmedTextBeforeTheFirstDashAtMostFiveCharacters)
 
 TEST_F(TripDivesTest, AddLooksTheSiteUpAndPostsAfterEachDive)
 {
-    int posts = 0;
-    trip().onAfterPost = [&posts, rule = trip().onAfterPost](store::Table& t) {
-        ++posts;
-        if (rule)
-            rule(t);
+    // Watched as the page would: every post takes the trip back out of edit.
+    QList<int> linesAtEachPost;
+    store::DataLink page(data.Travel_DataSource);
+    page.onStateChange = [&] {
+        if (trip().state() == store::Table::State::Browse)
+            linesAtEachPost << int(store::memoLines(trip()[fld::Dives].asString()).size());
     };
     // The site comes from the log, not from the choice text.
     store::addTripDives(trip(), data.DiveLog_Table, {"12 - whatever", "2", "99 - No such dive"});
-    EXPECT_EQ(posts, 3);
+    EXPECT_EQ(linesAtEachPost, (QList<int>{1, 2, 3}));
     EXPECT_FALSE(trip().isEditing());
     const auto [lines, count] = storedTrip();
     EXPECT_EQ(lines, (QStringList{"12 - Thousand Steps", "2 - Salt Pier", "99 - "}));

@@ -7,6 +7,7 @@
 #include "ui/pages/dive_log_form.h"
 #include "ui/pages/dive_log_page.h"
 #include "ui/pages/others_log_page.h"
+#include "ui/widgets/record_navigator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -152,6 +153,68 @@ TEST_F(DiveLogPageTest, TypingADiveDerivesItsFiguresAndTheFirstEntryIsStored)
     EXPECT_EQ(dive().navigator()->visibleButtons(),
               unsigned(NavFirst | NavPrior | NavNext | NavLast | NavInsert | NavDelete));
     EXPECT_EQ(log()[fld::PSIUsed].asFloat(), 2500.0);
+}
+
+TEST_F(DiveLogPageTest, ANumberTypedWrongNeverReachesTheEntryInPartNorItsRules)
+{
+    addEntry(QStringLiteral("Jo"), {{"Format", 0},
+                                    {"StartTime", *parseDayCount(QStringLiteral("2024-06-01 09:00"))},
+                                    {"EndTime", *parseDayCount(QStringLiteral("2024-06-01 09:40"))},
+                                    {"BottomTime", 40},
+                                    {"MaximumDepth", 66.0},
+                                    {"AirPressureStart", 3000.0},
+                                    {"AirPressureEnd", 500.0}});
+    log().first();
+    fill(diveField("MaximumDepth"), QStringLiteral("66")); // works out the rates
+    const QString sac = log()[fld::SACRate].asString();
+    const QString used = log()[fld::PSIUsed].asString();
+    ASSERT_FALSE(sac.isEmpty());
+    ASSERT_EQ(used, QStringLiteral("2500"));
+
+    // Each converted in part would have stored its prefix (2, 3, 1) and run the gas and time
+    // rules on it: a rate from a 2 ft dive, -797 psi used from 3, an end-time question.
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* message;
+        const char* kept;
+    } cases[] = {
+        {"MaximumDepth", "2O", "MaximumDepth: '2O' is not a valid floating point value", "66"},
+        {"AirPressureStart", "3,200", "AirPressureStart: '3,200' is not a valid floating point value", "3000"},
+        {"BottomTime", "1h5", "BottomTime: '1h5' is not a valid integer value", "40"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        ui.messages.clear();
+        QLineEdit* w = diveField(c.field);
+        focus(w);
+        w->selectAll();
+        type(w, QLatin1String(c.typed));
+        EXPECT_EQ(log()[QLatin1String(c.field)].asString(), QLatin1String(c.kept)) << "written while typing";
+        pressKey(w, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w->hasFocus());
+
+        EXPECT_EQ(ui.messages, QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(log()[QLatin1String(c.field)].asString(), QLatin1String(c.kept));
+        EXPECT_EQ(w->text(), QLatin1String(c.kept)) << "the field shows the entry's value again";
+        EXPECT_EQ(log()[fld::SACRate].asString(), sac);
+        EXPECT_EQ(log()[fld::PSIUsed].asString(), used);
+        EXPECT_TRUE(ui.questions.isEmpty()) << ui.questions.join(QLatin1Char('|')).toStdString();
+    }
+
+    // Still in the field when the navigator moves on: the move stops, the entry stays in edit.
+    ui.messages.clear();
+    QLineEdit* depth = diveField("MaximumDepth");
+    focus(depth);
+    depth->selectAll();
+    type(depth, QStringLiteral("2O"));
+    dive().navigator()->click(NavNext);
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("MaximumDepth: '2O' is not a valid floating point value")});
+    EXPECT_TRUE(log().isEditing());
+    EXPECT_EQ(log()[fld::MaximumDepth].asString(), QStringLiteral("66"));
+    EXPECT_EQ(log()[fld::SACRate].asString(), sac);
+    EXPECT_TRUE(ui.questions.isEmpty()) << ui.questions.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(DiveLogPageTest, EveryUnitButtonConvertsTheEntryAndTheCaptionsFollow)

@@ -219,11 +219,9 @@ TEST_F(DiversPageTest, AnotherDiversCertificationsAreReadOnly)
 TEST_F(DiversPageTest, AFailedPostReachesTheApplicationsErrorHandler)
 {
     showOwnDiver(kTwoLines);
-    divers().onBeforePost = [rule = divers().onBeforePost](store::Table& t) {
-        if (rule)
-            rule(t);
-        throw store::DatabaseError(QStringLiteral("Disk full."));
-    };
+    // A watcher of the diver that cannot keep up refuses every post of it.
+    store::DataLink failing(data->Divers_DataSource);
+    failing.onUpdateRecord = [] { throw store::DatabaseError(QStringLiteral("Disk full.")); };
     grid()->setCurrentCell(1, 1);
     grid()->item(1, 1)->setText(QStringLiteral("Changed"));
     grid()->setCurrentCell(2, 1);

@@ -12,7 +12,25 @@
 namespace zaf::test {
 namespace {
 
-using RecordBinderTest = RecordWidgetsTest;
+class RecordBinderTest : public RecordWidgetsTest {
+protected:
+    /// Jo's dive sites of these names, the first of them shown.
+    store::Table& showSites(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            addSite(QString::fromUtf8(name));
+        data->DiveSite_Table.first();
+        return data->DiveSite_Table;
+    }
+
+    /// A line edit in the window, bound to the field.
+    QLineEdit* boundEdit(gui::RecordBinder& binder, const QString& field)
+    {
+        auto* edit = add(new QLineEdit);
+        binder.bind(edit, field);
+        return edit;
+    }
+};
 
 TEST_F(RecordBinderTest, TypingPutsTheRecordIntoEditAndWritesTheTextAtOnce)
 {
@@ -34,13 +52,9 @@ TEST_F(RecordBinderTest, TypingPutsTheRecordIntoEditAndWritesTheTextAtOnce)
 
 TEST_F(RecordBinderTest, TextTypedIsKeptWhenSomethingElseMovesTheRecord)
 {
-    addSite(QStringLiteral("Angel Reef"));
-    addSite(QStringLiteral("Blue Hole"));
-    store::Table& sites = data->DiveSite_Table;
-    sites.first();
+    store::Table& sites = showSites({"Angel Reef", "Blue Hole"});
     gui::RecordBinder binder(data->DiveSite_DataSource);
-    auto* name = add(new QLineEdit);
-    binder.bind(name, QStringLiteral("DiveSite"));
+    QLineEdit* name = boundEdit(binder, QStringLiteral("DiveSite"));
 
     name->end(false);
     type(name, QStringLiteral(" North"));
@@ -85,29 +99,55 @@ TEST_F(RecordBinderTest, AnotherDiversRecordIsReadOnlyAfterTheRulesDecided)
     EXPECT_FALSE(location->isReadOnly());
 }
 
-TEST_F(RecordBinderTest, ANumberIsWrittenAsSoonAsItIsOneAndARefusedTextIsReportedOnLeaving)
+TEST_F(RecordBinderTest, ANumberIsWrittenWholeOnLeavingAndARefusedOneNeverReachesTheRecord)
 {
-    addSite(QStringLiteral("Angel Reef"));
-    store::Table& sites = data->DiveSite_Table;
-    sites.first();
+    store::Table& sites = showSites({"Angel Reef"});
     gui::RecordBinder binder(data->DiveSite_DataSource);
-    auto* rating = add(new QLineEdit);
+    QLineEdit* rating = boundEdit(binder, QStringLiteral("Rating"));
     auto* other = add(new QLineEdit);
-    binder.bind(rating, QStringLiteral("Rating"));
+    QStringList left;
+    binder.onLeave(QStringLiteral("Rating"), [&] { left << sites[fld::Rating].asString(); });
     focus(rating);
 
     type(rating, QStringLiteral("8"));
+    EXPECT_TRUE(sites.isEditing()) << "typing starts the edit";
+    EXPECT_TRUE(sites[fld::Rating].isNull()) << "nothing is written while typing";
+    focus(other);
     EXPECT_EQ(sites[fld::Rating].asInteger(), 8);
-    type(rating, QStringLiteral("x"));
-    EXPECT_TRUE(ui.messages.isEmpty()) << "half-typed values are not reported while typing";
-    EXPECT_EQ(rating->text(), QStringLiteral("8x"));
+    EXPECT_EQ(left, QStringList{"8"});
 
+    focus(rating);
+    rating->end(false);
+    type(rating, QStringLiteral("x"));
+    EXPECT_EQ(sites[fld::Rating].asInteger(), 8);
     focus(other);
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("Rating")));
-    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("'8x' is not a valid integer value")));
+    EXPECT_EQ(ui.messages[0], QStringLiteral("Rating: '8x' is not a valid integer value"));
     EXPECT_EQ(rating->text(), QStringLiteral("8"));
     EXPECT_EQ(sites[fld::Rating].asInteger(), 8);
+    EXPECT_EQ(left, QStringList{"8"}) << "no leave rule runs on a refused text";
+}
+
+TEST_F(RecordBinderTest, APostWhileANumberIsTypedWritesItOrStopsWhenItDoesNotConvert)
+{
+    store::Table& sites = showSites({"Angel Reef", "Blue Hole"});
+    gui::RecordBinder binder(data->DiveSite_DataSource);
+    QLineEdit* rating = boundEdit(binder, QStringLiteral("Rating"));
+    focus(rating);
+
+    type(rating, QStringLiteral("2x"));
+    EXPECT_THROW(sites.post(), store::Aborted);
+    EXPECT_TRUE(sites.isEditing()) << "the record stays in edit";
+    EXPECT_TRUE(sites[fld::Rating].isNull());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0], QStringLiteral("Rating: '2x' is not a valid integer value"));
+
+    // Typed again and never left: a move by someone else stores it on the way.
+    type(rating, QStringLiteral("7"));
+    sites.next();
+    sites.first();
+    EXPECT_EQ(sites[fld::Rating].asInteger(), 7);
+    EXPECT_EQ(ui.messages.size(), 1);
 }
 
 TEST_F(RecordBinderTest, FlushWritesWhatWaitedAndSaysWhetherItWasTaken)
@@ -123,6 +163,22 @@ TEST_F(RecordBinderTest, FlushWritesWhatWaitedAndSaysWhetherItWasTaken)
     EXPECT_EQ(rating->text(), QString());
     EXPECT_TRUE(binder.flush()); // nothing waits any more
     EXPECT_EQ(ui.messages.size(), 1);
+}
+
+TEST_F(RecordBinderTest, ADestroyedBinderIsNoLongerTold)
+{
+    store::Table& sites = showSites({"Angel Reef", "Blue Hole"});
+    const int links = data->DiveSite_DataSource.linkCount();
+    QLineEdit* name = nullptr;
+    {
+        gui::RecordBinder binder(data->DiveSite_DataSource);
+        name = boundEdit(binder, QStringLiteral("DiveSite"));
+        EXPECT_EQ(data->DiveSite_DataSource.linkCount(), links + 1);
+    }
+    EXPECT_EQ(data->DiveSite_DataSource.linkCount(), links);
+    sites.next();
+    EXPECT_EQ(name->text(), QStringLiteral("Angel Reef"));
+    EXPECT_TRUE(view.shaded.contains(Page::DiveSites)) << "the rules' own handler still runs";
 }
 
 TEST_F(RecordBinderTest, FieldRulesRunOnEnterLeaveKeysAndEveryChangeOfTheText)

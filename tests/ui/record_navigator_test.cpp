@@ -19,7 +19,7 @@ protected:
         for (const char* name : {"Angel Reef", "Blue Hole", "Coral Garden"})
             addSite(QString::fromUtf8(name));
         sites().first();
-        navigator = add(new gui::RecordNavigator(sites(), QStringLiteral("DiveSiteNavigator")));
+        navigator = add(new gui::RecordNavigator(data->DiveSite_DataSource, QStringLiteral("DiveSiteNavigator")));
         navigator->setVisibleButtons(kAll);
     }
     store::Table& sites() { return data->DiveSite_Table; }
@@ -49,20 +49,38 @@ TEST_F(RecordNavigatorTest, ButtonsAreNamedAfterTheNavigatorAndOnlyTheChosenOnes
     EXPECT_EQ(shown(), QStringLiteral("Angel Reef"));
 }
 
-TEST_F(RecordNavigatorTest, MovesThroughTheTableAndRunsTheHooksAroundEachAction)
+TEST_F(RecordNavigatorTest, MovesThroughTheTableAndRunsTheStepsAroundEachActionInTheOrderAdded)
 {
     QStringList hooks;
-    navigator->beforeAction = [&](NavigatorButton b) { hooks << QStringLiteral("before %1 at ").arg(b) + shown(); };
-    navigator->afterAction = [&](NavigatorButton b) { hooks << QStringLiteral("after %1 at ").arg(b) + shown(); };
+    navigator->addBeforeAction([&](NavigatorButton b) { hooks << QStringLiteral("frame %1 at ").arg(b) + shown(); });
+    navigator->addBeforeAction([&](NavigatorButton b) { hooks << QStringLiteral("page %1 at ").arg(b) + shown(); });
+    navigator->addAfterAction([&](NavigatorButton b) { hooks << QStringLiteral("after %1 at ").arg(b) + shown(); });
     const QPair<NavigatorButton, const char*> steps[] = {
         {NavNext, "Blue Hole"}, {NavLast, "Coral Garden"}, {NavPrior, "Blue Hole"}, {NavFirst, "Angel Reef"}};
     for (const auto& [which, expected] : steps) {
         navigator->button(which)->click();
         EXPECT_EQ(shown(), QString::fromUtf8(expected)) << which;
     }
-    EXPECT_EQ(hooks.first(), QStringLiteral("before %1 at Angel Reef").arg(NavNext));
-    EXPECT_EQ(hooks.at(1), QStringLiteral("after %1 at Blue Hole").arg(NavNext));
-    EXPECT_EQ(hooks.size(), 8);
+    ASSERT_EQ(hooks.size(), 12);
+    EXPECT_EQ(hooks.mid(0, 3), (QStringList{QStringLiteral("frame %1 at Angel Reef").arg(NavNext),
+                                            QStringLiteral("page %1 at Angel Reef").arg(NavNext),
+                                            QStringLiteral("after %1 at Blue Hole").arg(NavNext)}));
+}
+
+TEST_F(RecordNavigatorTest, ButtonsAreOffWhileTheTableIsClosedAndTheNavigatorLeavesItsSourceWhenDestroyed)
+{
+    const int links = data->DiveSite_DataSource.linkCount();
+    sites().close();
+    for (NavigatorButton b : {NavFirst, NavPrior, NavNext, NavLast, NavInsert, NavDelete})
+        EXPECT_FALSE(navigator->button(b)->isEnabled()) << b;
+    sites().open();
+    EXPECT_TRUE(navigator->button(NavNext)->isEnabled());
+
+    delete navigator;
+    navigator = nullptr;
+    EXPECT_EQ(data->DiveSite_DataSource.linkCount(), links - 1);
+    sites().close(); // tells nobody that is gone
+    sites().open();
 }
 
 TEST_F(RecordNavigatorTest, InsertStartsANewRecord)
@@ -89,8 +107,8 @@ TEST_F(RecordNavigatorTest, DeleteAsksFirstAndDeletesOnlyOnYes)
 TEST_F(RecordNavigatorTest, AFailingActionIsReportedAndStopsThere)
 {
     bool after = false;
-    navigator->beforeAction = [](NavigatorButton) { throw store::DatabaseError(QStringLiteral("Table is busy")); };
-    navigator->afterAction = [&](NavigatorButton) { after = true; };
+    navigator->addBeforeAction([](NavigatorButton) { throw store::DatabaseError(QStringLiteral("Table is busy")); });
+    navigator->addAfterAction([&](NavigatorButton) { after = true; });
     navigator->button(NavNext)->click();
     EXPECT_EQ(shown(), QStringLiteral("Angel Reef"));
     EXPECT_FALSE(after);

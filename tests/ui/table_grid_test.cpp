@@ -52,6 +52,7 @@ protected:
 
     QTemporaryDir dir;
     store::Table table{QStringLiteral("Rows")};
+    store::DataSource source{&table};
 };
 
 TEST_F(LongTableTest, ModelReadsOnlyTheRowsAskedForEvenAtTheEnd)
@@ -70,7 +71,7 @@ TEST_F(LongTableTest, ModelReadsOnlyTheRowsAskedForEvenAtTheEnd)
 
 TEST_F(LongTableTest, GridFollowsTheTablesOrderAndFilterAndSelectsItsRecord)
 {
-    gui::TableGrid grid(table, {{QStringLiteral("Number"), QStringLiteral("No."), 60}, {QStringLiteral("Name"), {}, 0}});
+    gui::TableGrid grid(source, {{QStringLiteral("Number"), QStringLiteral("No."), 60}, {QStringLiteral("Name"), {}, 0}});
     table.setFilter(QStringLiteral("Number >= 1001"));
     table.setRecNo(1500);
     grid.resize(600, 400);
@@ -94,7 +95,7 @@ TEST_F(LongTableTest, GridFollowsTheTablesOrderAndFilterAndSelectsItsRecord)
 
 TEST_F(LongTableTest, GridMovesTheTableToTheChosenRowAndTellsOfDoubleClicks)
 {
-    gui::TableGrid grid(table, {});
+    gui::TableGrid grid(source, {});
     grid.resize(600, 400);
     grid.show();
     grid.reload();
@@ -112,6 +113,36 @@ TEST_F(LongTableTest, GridMovesTheTableToTheChosenRowAndTellsOfDoubleClicks)
     QCoreApplication::sendEvent(grid.viewport(), &dbl);
     EXPECT_EQ(clicked, 3);
     EXPECT_EQ(grid.selectedRecNo(), 3);
+}
+
+TEST_F(LongTableTest, AShownGridFollowsTheTableAndLetsGoOfItWhenItCloses)
+{
+    auto grid = std::make_unique<gui::TableGrid>(source, QVector<gui::TableGrid::Column>{});
+    grid->resize(600, 400);
+    grid->show();
+    grid->reload();
+
+    // Moved, added to and filtered by others: the grid shows it at once.
+    table.setRecNo(2000);
+    EXPECT_EQ(grid->selectedRecNo(), 2000);
+    ASSERT_TRUE(table.appendRecord({QStringLiteral("Row 9999"), 9999}));
+    EXPECT_EQ(grid->model()->rowCount(), kRows + 1);
+    EXPECT_EQ(grid->selectedRecNo(), kRows + 1);
+    table.setFilter(QStringLiteral("Number <= 10"));
+    EXPECT_EQ(grid->model()->rowCount(), 10);
+
+    table.close();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    table.open();
+    EXPECT_EQ(grid->model()->rowCount(), 10);
+
+    // A hidden grid reads nothing until it is shown again; a destroyed one is told nothing.
+    grid->hide();
+    table.clearFilter();
+    EXPECT_EQ(grid->model()->rowCount(), 10);
+    grid.reset();
+    EXPECT_EQ(source.linkCount(), 0);
+    table.last();
 }
 
 // ---------------------------------------------------------------- the record page frame

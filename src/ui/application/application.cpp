@@ -25,6 +25,8 @@ void handleCurrentException(ErrorHandler& handler)
 {
     try {
         throw;
+    } catch (const store::Aborted&) {
+        // Already told.
     } catch (const store::DatabaseError& e) {
         handler.handle(e.message());
     } catch (const std::exception& e) {

@@ -17,6 +17,8 @@ void reportCurrentException()
     }
     try {
         throw;
+    } catch (const store::Aborted&) {
+        // Already told.
     } catch (const store::DatabaseError& e) {
         ui().message(e.message(), MessageKind::Error);
     } catch (const std::exception& e) {

@@ -71,19 +71,19 @@ TMenu_Editor::TMenu_Editor(store::TData_Form& dataForm, QWidget* parent)
                     QTimer::singleShot(0, this, [this] { reload(); });
             });
 
-    m_navigator = new RecordNavigator(dataForm.MenuItems_Table, QStringLiteral("MenuItemsNavigator"), this);
+    m_navigator = new RecordNavigator(dataForm.MenuItems_DataSource, QStringLiteral("MenuItemsNavigator"), this);
     m_navigator->setVisibleButtons(NavFirst | NavPrior | NavNext | NavLast | NavInsert | NavDelete);
     // The navigator's moves would post the grid's record themselves; done here, a refused
     // post also takes the grid's edit back before the navigator reports it.
-    m_navigator->beforeAction = [this](NavigatorButton) {
+    m_navigator->addBeforeAction([this](NavigatorButton) {
         try {
             m_model->commitPending();
         } catch (...) {
             QTimer::singleShot(0, this, [this] { reload(); });
             throw;
         }
-    };
-    m_navigator->afterAction = [this](NavigatorButton) { reload(); };
+    });
+    m_navigator->addAfterAction([this](NavigatorButton) { reload(); });
 
     auto* doneButton = new QPushButton(QStringLiteral("Done"), this);
     doneButton->setObjectName(QStringLiteral("DoneButton"));

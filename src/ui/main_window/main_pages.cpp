@@ -100,25 +100,19 @@ void TMain::buildStartPage()
 void TMain::wireRecordPage(RecordPage* page)
 {
     RecordNavigator* navigator = page->navigator();
-    if (!navigator)
+    if (!navigator || page->page() != Page::DiveLog)
         return;
-    const Page which = page->page();
-    auto before = navigator->beforeAction;
-    navigator->beforeAction = [this, which, before](NavigatorButton button) {
-        if (before)
-            before(button);
-        // Moving in the dive log first stores the entry being edited; a refusal is let go,
-        // the move goes on from the entry as it stands.
-        if (which == Page::DiveLog) {
-            store::Table& log = m_data->DiveLog_Table;
-            if (log.isOpen() && log.isEditing()) {
-                try {
-                    log.post();
-                } catch (const store::DatabaseError&) {
-                }
+    // Moving in the dive log first stores the entry being edited; a refusal is let go, the
+    // move goes on from the entry as it stands.
+    navigator->addBeforeAction([this](NavigatorButton) {
+        store::Table& log = m_data->DiveLog_Table;
+        if (log.isOpen() && log.isEditing()) {
+            try {
+                log.post();
+            } catch (const store::DatabaseError&) {
             }
         }
-    };
+    });
 }
 
 // --- the toolbar

@@ -110,19 +110,21 @@ TMain::~TMain()
 
 void TMain::setDataForm(store::TData_Form* form)
 {
-    if (m_data && form != m_data)
+    if (m_data && form != m_data) {
         releaseRecordPages();
+        // What this window hung on the store would reach it after it let go.
+        m_data->restartHook = nullptr;
+        m_data->dropDownLists.onReloaded = nullptr;
+    }
     m_data = form;
     if (!form)
         return;
     buildRecordPages();
     // A store that restarts the program hands over to the new copy: this copy's lock must
     // be gone before that copy looks for it.
-    auto restart = form->restartHook;
-    form->restartHook = [this, restart] {
+    form->restartHook = [this] {
         m_instance.release();
-        if (restart)
-            restart();
+        store::TData_Form::restartProgram();
     };
 }
 

@@ -119,10 +119,8 @@ void TMain::buildRecordPages()
     connect(m_diveLogPage, &DiveLogPage::copyRecordRequested, this, [this] { Button20Click(true); });
     connect(m_othersLogPage, &OthersLogPage::copyRecordRequested, this, [this] { Button20Click(false); });
 
-    auto previous = d.dropDownLists.onReloaded;
-    d.dropDownLists.onReloaded = [this, previous] {
-        if (previous)
-            previous();
+    // The window is the one listener of the lists' reloading.
+    d.dropDownLists.onReloaded = [this] {
         for (RecordPage* page : m_recordPages)
             if (page)
                 page->listsReloaded(*m_data);

@@ -12,7 +12,6 @@
 #include "ui/widgets/name_lookup.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace zaf::gui {
@@ -69,14 +68,8 @@ DiveLogPage::DiveLogPage(store::TData_Form& dataForm, QWidget* parent)
     listsReloaded(dataForm);
 
     // The boxes show the entry's surface interval after every move and change of the entry.
-    QPointer<DiveLogPage> self(this);
-    auto previous = dataForm.DiveLog_DataSource.onDataChange;
-    dataForm.DiveLog_DataSource.onDataChange = [self, previous](store::Field* changed) {
-        if (previous)
-            previous(changed);
-        if (self)
-            calc::showSurfaceInterval(Page::DiveLog, self->m_data.DiveLog_Table);
-    };
+    m_intervalLink.onDataChange = [this](store::Field*) { calc::showSurfaceInterval(Page::DiveLog, m_data.DiveLog_Table); };
+    m_intervalLink.attach(&dataForm.DiveLog_DataSource);
 }
 
 DiveLogPage::~DiveLogPage() = default;

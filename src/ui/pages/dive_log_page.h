@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/data_source.h"
 #include "ui/pages/record_page.h"
 
 #include <memory>
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<NameLookup> m_diveResources;
     std::unique_ptr<NameLookup> m_locations;
     DiveLogForm* m_form = nullptr;
+    store::DataLink m_intervalLink; ///< shows the surface interval of every entry shown
 };
 
 } // namespace zaf::gui

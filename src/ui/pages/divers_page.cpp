@@ -183,7 +183,7 @@ DiversPage::DiversPage(store::TData_Form& dataForm, QWidget* parent)
     m_picture->setObjectName(QStringLiteral("DiverPicture"));
     m_tabs->addTab(m_picture, tr("Picture"));
 
-    m_dives = new TableGrid(dataForm.divers_log_table,
+    m_dives = new TableGrid(dataForm.divers_log_DataSource,
                             {{field("DiveNumber"), tr("Dive#"), 60}, {field("DiveSite"), QString(), 300}}, m_tabs);
     m_dives->setObjectName(QStringLiteral("DiverDivesGrid"));
     connect(m_dives, &TableGrid::rowDoubleClicked, this, &DiversPage::openDive);
@@ -225,11 +225,7 @@ DiversPage::DiversPage(store::TData_Form& dataForm, QWidget* parent)
 
     if (RecordNavigator* nav = navigator()) {
         // The grid's typing is stored before the navigator moves away from the diver.
-        nav->beforeAction = [this, before = nav->beforeAction](NavigatorButton button) {
-            m_certifications->storeIfFocused();
-            if (before)
-                before(button);
-        };
+        nav->addBeforeAction([this](NavigatorButton) { m_certifications->storeIfFocused(); });
     }
 }
 

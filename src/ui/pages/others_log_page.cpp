@@ -7,7 +7,6 @@
 #include "ui/widgets/memo_enlargement.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace zaf::gui {
@@ -39,14 +38,10 @@ OthersLogPage::OthersLogPage(store::TData_Form& dataForm, QWidget* parent)
 
     m_form->commentsEnlargement()->followDoubleClicks();
 
-    QPointer<OthersLogPage> self(this);
-    auto previous = dataForm.OthersLog_DataSource.onDataChange;
-    dataForm.OthersLog_DataSource.onDataChange = [self, previous](store::Field* changed) {
-        if (previous)
-            previous(changed);
-        if (self)
-            calc::showSurfaceInterval(Page::OthersLogs, self->m_data.OthersLog_Table);
+    m_intervalLink.onDataChange = [this](store::Field*) {
+        calc::showSurfaceInterval(Page::OthersLogs, m_data.OthersLog_Table);
     };
+    m_intervalLink.attach(&dataForm.OthersLog_DataSource);
 }
 
 OthersLogPage::~OthersLogPage() = default;

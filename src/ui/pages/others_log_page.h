@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/data_source.h"
 #include "ui/pages/record_page.h"
 
 namespace zaf::store {
@@ -36,6 +37,7 @@ Q_SIGNALS:
 private:
     store::TData_Form& m_data;
     DiveLogForm* m_form = nullptr;
+    store::DataLink m_intervalLink; ///< shows the surface interval of every entry shown
 };
 
 } // namespace zaf::gui

@@ -313,7 +313,7 @@ RecordPage::RecordPage(Page page, store::DataSource& source, const QString& navi
     m_form->setObjectName(QStringLiteral("Form"));
     m_stack->addWidget(scroll);
 
-    m_grid = new TableGrid(*source.table(), {}, m_stack);
+    m_grid = new TableGrid(source, {}, m_stack);
     m_grid->setObjectName(navigatorName.isEmpty() ? QStringLiteral("TableView") : navigatorName + QStringLiteral("_TableView"));
     m_stack->addWidget(m_grid);
     outer->addWidget(m_stack, 1);
@@ -323,12 +323,15 @@ RecordPage::RecordPage(Page page, store::DataSource& source, const QString& navi
     bar->setContentsMargins(10, 4, 10, 4);
     bar->setSpacing(8);
     if (!navigatorName.isEmpty()) {
-        m_navigator = new RecordNavigator(*source.table(), navigatorName, m_bar);
-        // Whatever a page adds as beforeAction, typed text is stored and the grid put away first.
-        m_navigator->prepareAction = [this](NavigatorButton) {
+        m_navigator = new RecordNavigator(source, navigatorName, m_bar);
+        // Before whatever a page adds: typed text is stored and the grid put away. A typed
+        // number that does not convert has been reported and keeps the record where it is.
+        m_navigator->addBeforeAction([this](NavigatorButton) {
+            if (!m_binder->flush())
+                throw store::Aborted();
             storePending();
             setTableViewShown(false);
-        };
+        });
         bar->addWidget(m_navigator);
     }
     bar->addStretch(1);

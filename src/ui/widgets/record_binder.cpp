@@ -75,30 +75,25 @@ bool isFocusMove(const QEvent* event)
 
 } // namespace
 
-RecordBinder::RecordBinder(store::DataSource& source, QObject* parent)
-    : QObject(parent), m_source(source), m_alive(std::make_shared<bool>(true))
+RecordBinder::RecordBinder(store::DataSource& source, QObject* parent) : QObject(parent), m_source(source)
 {
-    const std::weak_ptr<bool> alive = m_alive;
-    // The record rules set the automatic edit switch per record in their handler, so theirs
-    // runs first and the widgets follow what it decided.
-    std::function<void(store::Field*)> previous = source.onDataChange;
-    source.onDataChange = [previous, alive, this](store::Field* changed) {
-        if (previous)
-            previous(changed);
-        if (alive.lock())
-            dataChanged(changed);
+    // The record rules' own handler runs before every link, so the widgets follow what it
+    // decided about the automatic edit switch.
+    m_link.onDataChange = [this](store::Field* changed) { dataChanged(changed); };
+    m_link.onStateChange = [this] {
+        applyEditable();
+        // A closed table shows nothing; its fields can no longer be read.
+        if (m_source.table() && !m_source.table()->isOpen())
+            refresh();
     };
     // Whoever posts the record (a rule, the page change, a navigator) stores what was typed
-    // first; the table's own checks then see it.
-    if (store::Table* table = source.table()) {
-        store::Table::Event before = table->onBeforePost;
-        table->onBeforePost = [before, alive, this](store::Table& t) {
-            if (alive.lock())
-                flush();
-            if (before)
-                before(t);
-        };
-    }
+    // first; the table's own checks then see it. A text that does not convert stops the post:
+    // the record stays in edit with its previous value, and the user was told why.
+    m_link.onUpdateRecord = [this] {
+        if (!flush())
+            throw store::Aborted();
+    };
+    m_link.attach(&source);
     m_editable = m_source.autoEdit && m_source.table() && m_source.table()->isOpen();
 }
 
@@ -193,9 +188,58 @@ void RecordBinder::typed(int index)
         return;
     }
     b.dirty = true;
-    // Written at once so that nothing typed is lost when something else posts or moves the
-    // record; a text that is not yet a value ("12.", "3/") waits for the field to be left.
+    store::Table* t = m_source.table();
+    store::Field* field = t->findField(b.field);
+    if (field && !writesAsTyped(*field, b.widget)) {
+        // A number or a date is written whole, when the field is left or the record posted:
+        // "2" of "2O" is no depth, and no rule may work with it. The record goes into edit
+        // now all the same, as it does for any typing; should it refuse, leaving the field
+        // tells why.
+        try {
+            startEdit(b);
+        } catch (const store::DatabaseError&) {
+        }
+        return;
+    }
+    // Text is written at once so that nothing typed is lost when something else moves the record.
     writeBack(b, false);
+}
+
+bool RecordBinder::writesAsTyped(const store::Field& field, const QWidget* widget)
+{
+    switch (field.type()) {
+    case store::FieldType::Text:
+    case store::FieldType::Memo:
+    case store::FieldType::FMemo:
+        return true;
+    default:
+        break;
+    }
+    // A tick or a choice from a fixed list is whole the moment it is made.
+    if (qobject_cast<const QCheckBox*>(widget))
+        return true;
+    auto* combo = qobject_cast<const QComboBox*>(widget);
+    return combo && !combo->isEditable();
+}
+
+void RecordBinder::startEdit(Binding& b)
+{
+    store::Table* t = m_source.table();
+    if (t->isEditing())
+        return;
+    const int index = int(&b - m_bindings.data());
+    const QScopedValueRollback<int> writing(m_writing, index);
+    QWidget* w = b.widget;
+    const QString text = textOf(w);
+    const auto* check = qobject_cast<const QCheckBox*>(w);
+    const bool checked = check && check->isChecked();
+    t->edit();
+    // On an empty table that starts a new record, which shows itself in every field: the
+    // text being typed is put back.
+    if (textOf(w) != text) {
+        const QScopedValueRollback<bool> showing(m_showing, true);
+        setTextOf(w, text, checked);
+    }
 }
 
 bool RecordBinder::writeBack(Binding& b, bool report)
@@ -211,19 +255,11 @@ bool RecordBinder::writeBack(Binding& b, bool report)
     const int index = int(&b - m_bindings.data());
     const QScopedValueRollback<int> writing(m_writing, index);
     QWidget* w = b.widget;
-    const QString text = textOf(w);
     const auto* check = qobject_cast<const QCheckBox*>(w);
-    const bool checked = check && check->isChecked();
     try {
-        if (!t->isEditing()) {
-            t->edit();
-            // On an empty table that starts a new record, which shows itself in every field:
-            // the text being typed is put back.
-            if (textOf(w) != text) {
-                const QScopedValueRollback<bool> showing(m_showing, true);
-                setTextOf(w, text, checked);
-            }
-        }
+        startEdit(b);
+        const QString text = textOf(w);
+        const bool checked = check && check->isChecked();
         if (check)
             field->setAsBoolean(checked);
         else
@@ -365,12 +401,16 @@ bool RecordBinder::eventFilter(QObject* watched, QEvent* event)
         if (isField && isFocusMove(event)) {
             if (m_entered == m_bindings[index].widget)
                 m_entered = nullptr;
+            bool written = false;
             runReported([&] {
                 Binding& b = m_bindings[index];
-                if (writeBack(b, true))
+                written = writeBack(b, true);
+                if (written)
                     show(b); // the value as the record keeps it ("12.50" shows as 12.5)
             });
-            run(rules.leave);
+            // A refused text left the record as it was: there is nothing new to work out from.
+            if (written)
+                run(rules.leave);
         }
         break;
     case QEvent::KeyRelease:

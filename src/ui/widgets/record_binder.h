@@ -1,28 +1,30 @@
 #pragma once
 
+#include "store/data_source.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVector>
 #include <functional>
-#include <memory>
 
 class QWidget;
 
 namespace zaf::store {
-class DataSource;
 class Field;
 class Table;
 } // namespace zaf::store
 
 namespace zaf::gui {
 
-/// Binds the widgets of one page to one table's data source. Each bound widget shows its
-/// field's display text and follows every move and change of the record. Typing puts the
-/// record into edit state (when the data source's automatic edit allows it: records of other
-/// owners are read-only) and the text is written back when the field is left, or before the
-/// record is posted, whichever comes first. Leaving a field then runs its leave rules.
+/// Binds the widgets of one page to one table's data source, as one of its data links. Each
+/// bound widget shows its field's display text and follows every move and change of the
+/// record. Typing puts the record into edit state (when the data source's automatic edit
+/// allows it: records of other owners are read-only). Text fields are written as typed;
+/// numbers and dates are written whole, when the field is left or before the record is posted,
+/// and one that does not convert is reported and never reaches the record: the post stops and
+/// the field's leave rules do not run. Leaving a field otherwise runs its leave rules.
 ///
 /// Widgets that can be bound: QLineEdit, MemoField (any QPlainTextEdit), ListField and
 /// LinkField (any QComboBox), QCheckBox, QLabel (shown only).
@@ -75,8 +77,12 @@ private:
     void connectWidget(int index);
     void typed(int index);
     /// Writes one typed text; `report` shows a refusal and puts the record's value back,
-    /// otherwise a refused text stays typed (it may be half a number).
+    /// otherwise a refused text stays typed.
     bool writeBack(Binding& binding, bool report);
+    /// Puts the record into edit for typing in `binding`, keeping the text being typed.
+    void startEdit(Binding& binding);
+    /// Whether what the widget holds is written into the field at every change.
+    static bool writesAsTyped(const store::Field& field, const QWidget* widget);
     void show(Binding& binding);
     void setWidgetReadOnly(QWidget* widget, bool readOnly);
     void applyEditable();
@@ -91,7 +97,7 @@ private:
     bool m_showing = false;
     QPointer<QWidget> m_entered; ///< the field whose enter rules ran and leave rules did not yet
     int m_writing = -1; ///< the binding being written: the record's echo does not reset it
-    std::shared_ptr<bool> m_alive;
+    store::DataLink m_link; ///< last: detached before anything it calls is gone
 };
 
 } // namespace zaf::gui

@@ -86,8 +86,8 @@ QIcon drawnIcon(Glyph glyph, const QColor& colour)
 
 } // namespace
 
-RecordNavigator::RecordNavigator(store::Table& table, const QString& objectName, QWidget* parent)
-    : QWidget(parent), m_table(table)
+RecordNavigator::RecordNavigator(store::DataSource& source, const QString& objectName, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(objectName);
     auto* row = new QHBoxLayout(this);
@@ -110,6 +110,28 @@ RecordNavigator::RecordNavigator(store::Table& table, const QString& objectName,
         row->addWidget(b);
         m_buttons[i] = b;
     }
+    m_link.onStateChange = [this] { followState(); };
+    m_link.attach(&source);
+    followState();
+}
+
+void RecordNavigator::followState()
+{
+    // A closed table (one the diver declined to repair, say) has nothing to move through.
+    store::Table* table = m_link.table();
+    const bool open = table && table->isOpen();
+    for (QToolButton* b : m_buttons)
+        b->setEnabled(open);
+}
+
+void RecordNavigator::addBeforeAction(Action step)
+{
+    m_before.push_back(std::move(step));
+}
+
+void RecordNavigator::addAfterAction(Action step)
+{
+    m_after.push_back(std::move(step));
 }
 
 void RecordNavigator::setVisibleButtons(unsigned buttons)
@@ -135,39 +157,42 @@ void RecordNavigator::run(NavigatorButton button)
     if ((m_visible & button) == 0)
         return;
     // Called from a button's click: nothing may leave here as an exception.
+    store::Table* table = m_link.table();
+    if (!table)
+        return;
     runReported([&] {
         if (button == NavDelete) {
-            if (!m_table.isOpen() || (!m_table.isEditing() && m_table.isEmpty()))
+            if (!table->isOpen() || (!table->isEditing() && table->isEmpty()))
                 return; // nothing to delete
             if (confirmDelete && ui().askYesNo(QStringLiteral("Delete record?")) != Answer::Yes)
                 return;
         }
-        if (prepareAction)
-            prepareAction(button);
-        if (beforeAction)
-            beforeAction(button);
+        const std::vector<Action> before = m_before; // a step may add steps
+        for (const Action& step : before)
+            step(button);
         switch (button) {
         case NavFirst:
-            m_table.first();
+            table->first();
             break;
         case NavPrior:
-            m_table.prior();
+            table->prior();
             break;
         case NavNext:
-            m_table.next();
+            table->next();
             break;
         case NavLast:
-            m_table.last();
+            table->last();
             break;
         case NavInsert:
-            m_table.insert();
+            table->insert();
             break;
         case NavDelete:
-            m_table.deleteRecord();
+            table->deleteRecord();
             break;
         }
-        if (afterAction)
-            afterAction(button);
+        const std::vector<Action> after = m_after;
+        for (const Action& step : after)
+            step(button);
     });
 }
 

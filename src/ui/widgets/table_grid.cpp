@@ -7,12 +7,13 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 namespace zaf::gui {
 
-TableGrid::TableGrid(store::Table& table, QVector<Column> columns, QWidget* parent)
-    : QTableView(parent), m_table(table),
-      m_cursor(std::make_unique<store::Table>(table.objectName() + QStringLiteral("_Grid"))),
+TableGrid::TableGrid(store::DataSource& source, QVector<Column> columns, QWidget* parent)
+    : QTableView(parent), m_table(*source.table()),
+      m_cursor(std::make_unique<store::Table>(m_table.objectName() + QStringLiteral("_Grid"))),
       m_columns(std::move(columns))
 {
     m_model = new TableModel(*m_cursor, this);
@@ -39,9 +40,28 @@ TableGrid::TableGrid(store::Table& table, QVector<Column> columns, QWidget* pare
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(true);
+
+    m_link.onDataChange = [this](store::Field* changed) {
+        // A field being typed changes no row the grid shows until the record is posted.
+        if (!changed)
+            followTable();
+    };
+    m_link.onStateChange = [this] {
+        if (!m_table.isOpen())
+            reload(); // empties the grid and closes its cursor, so the store may be closed
+    };
+    m_link.attach(&source);
 }
 
 TableGrid::~TableGrid() = default;
+
+void TableGrid::followTable()
+{
+    // A hidden grid is read afresh by whoever shows it; reading it now would cost a count of
+    // the table at every move.
+    if (!m_moving && isVisible())
+        reload();
+}
 
 void TableGrid::reload()
 {
@@ -94,6 +114,7 @@ void TableGrid::moveTableToSelection()
         return;
     if (m_table.state() != store::Table::State::Insert && m_table.recNo() == recNo)
         return; // already there: a pending edit of that record stays open
+    const QScopedValueRollback<bool> moving(m_moving, true);
     m_table.setRecNo(recNo);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/data_source.h"
+
 #include <QStringList>
 #include <QTableView>
 #include <QVector>
@@ -15,7 +17,9 @@ class TableModel;
 
 /// A read-only grid over a table, for the table view of a record page and the small lists
 /// of the pages. It reads through a cursor of its own in the order and filter of the table
-/// it shows, row by row as they are painted, so 10,000 records open at once.
+/// it shows, row by row as they are painted, so 10,000 records open at once. It watches the
+/// table through its data source: while shown, it reads the table afresh whenever the table
+/// moves, is posted or is filtered; when the table closes it lets go of the file too.
 class TableGrid : public QTableView {
     Q_OBJECT
 public:
@@ -26,7 +30,7 @@ public:
     };
 
     /// `columns` empty shows every field under its name.
-    TableGrid(store::Table& table, QVector<Column> columns, QWidget* parent = nullptr);
+    TableGrid(store::DataSource& source, QVector<Column> columns, QWidget* parent = nullptr);
     ~TableGrid() override;
 
     /// Reads the table afresh in its current order and filter, and selects its current record.
@@ -45,10 +49,14 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void followTable();
+
     store::Table& m_table;
     std::unique_ptr<store::Table> m_cursor;
     QVector<Column> m_columns;
     TableModel* m_model = nullptr;
+    bool m_moving = false; ///< the grid itself moves the table: the row shown is already right
+    store::DataLink m_link; ///< last: detached before the grid's parts go
 };
 
 } // namespace zaf::gui
