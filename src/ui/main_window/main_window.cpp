@@ -90,6 +90,7 @@ TMain::TMain(QWidget* parent)
         QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     };
     destroyHook = [] { std::_Exit(0); };
+    openUrlHook = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     screenLayoutHook = [this](int layout) { applyScreenLayout(layout); };
     fontColourHook = [this](const QColor& colour) { setCaptionColour(colour); };
     buildMenus();
@@ -162,7 +163,7 @@ void TMain::buildPages()
         logo->setMaximumHeight(40);
         logo->clicked = [this, n] {
             if (!m_logoTargets[n].isEmpty())
-                QDesktopServices::openUrl(QUrl::fromUserInput(m_logoTargets[n]));
+                openAddress(m_logoTargets[n]);
         };
         m_logos[n] = logo;
         row->addWidget(logo);
@@ -323,10 +324,10 @@ void TMain::fillDiveComputerSelector()
     const QStringList names = divecomputer::offeredModelNames();
     m_diveComputer->addItems(names);
     const QString configured = divecomputer::modelName(config().diveComputerModel);
-    const int at = m_diveComputer->findText(configured);
-    if (at >= 0)
-        m_diveComputer->setCurrentIndex(at);
     m_diveComputer->addItem(QStringLiteral(" None"));
+    // A configuration without a model shows " None", not the first model of the list.
+    const int at = configured.isEmpty() ? -1 : m_diveComputer->findText(configured);
+    m_diveComputer->setCurrentIndex(at >= 0 ? at : m_diveComputer->count() - 1);
 }
 
 ScreenSize TMain::screenSize()
