@@ -7,6 +7,7 @@
 #include "store/shipped_help.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/main_window/program_start.h"
+#include "ui/pages/record_page.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -201,6 +202,25 @@ TEST_F(FirstUseTest, BeforeLoginTheWindowStandsWhereTheConfigurationPutsIt)
     const QSize screen = window.screen()->availableSize();
     EXPECT_LT(window.width(), screen.width());
     EXPECT_LT(window.height(), screen.height());
+}
+
+// The run's windows go before the data module they show, whatever was typed into them: a
+// field still holding text writes it back as its page goes, and the table must still be there.
+TEST_F(FirstUseTest, TheWindowsGoBeforeTheDataModuleAtTheEndOfARun)
+{
+    writeDivers({{QStringLiteral("Jo"), QString(), QStringLiteral("jo@example.org")}});
+    startProgram();
+    click(&loginWindow(), "Button1");
+    ASSERT_EQ(config().userName, QStringLiteral("Jo"));
+    gui::TMain& window = program->mainWindow();
+    window.showPage(Page::DiveSites);
+    auto* name = widget<QLineEdit>(window.recordPage(Page::DiveSites), "DiveSite_Edit");
+    ASSERT_NE(name, nullptr);
+    type(name, QStringLiteral("Shark Point"));
+    ASSERT_TRUE(program->dataForm()->DiveSite_Table.isEditing());
+    appState().exitRequested = true; // leave as "E&xit" does, without the shutdown steps
+    program.reset();
+    EXPECT_EQ(gui::helpWindow(), nullptr) << "the help window is gone with the run";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace zaf::gui {
@@ -127,8 +128,10 @@ bool QtUi::inputBox(const QString& caption, const QString& prompt, QString& valu
     box.setLabelText(prompt);
     box.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     box.setTextValue(value);
-    // Wide enough that the window's title bar shows the whole question, buttons beside it.
-    box.setMinimumWidth(box.fontMetrics().horizontalAdvance(caption) + 160);
+    // Wide enough that the window's title bar shows the whole question beside its buttons
+    // (the box sizes itself to its field, so the field is what is widened).
+    if (auto* field = box.findChild<QLineEdit*>())
+        field->setMinimumWidth(box.fontMetrics().horizontalAdvance(caption) * 6 / 5 + 100);
     if (runBox(box, owner) != QDialog::Accepted)
         return false;
     value = box.textValue();

@@ -19,6 +19,7 @@
 #include "ui/dialogs/menu_editor.h"
 #include "ui/main_window/shutdown_watchdog.h"
 #include "ui/main_window/sponsor_logo.h"
+#include "ui/main_window/page_icons.h"
 #include "ui/main_window/program_icon.h"
 
 #include <QAction>
@@ -39,6 +40,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cstdlib>
 
 namespace zaf::gui {
@@ -217,7 +219,10 @@ void TMain::buildPages()
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (index < 0)
             return;
+        // The picker and the icon follow every change of the shown page, also one made while
+        // the page change rule runs (a refused post sends the diver back to its page).
         m_pagePicker->setCurrentIndex(index);
+        m_pageIcon->setPixmap(pageIcon(Page(index), 24));
         PageControl1Change();
     });
 }
@@ -300,6 +305,13 @@ void TMain::showEvent(QShowEvent* event)
     FormShow();
     // The Dive Log page decides the window's size once the frame has been laid out.
     QTimer::singleShot(0, this, [this] { fitToDiveLogPage(); });
+    // A window manager frames the window only after it first shows, and it may put the
+    // inside of the window, not the frame, at the stored position: once the frame is there
+    // it goes where the configuration puts it.
+    QTimer::singleShot(250, this, [this] {
+        if (QWindow* window = windowHandle(); window && m_placement.x() >= 0 && frameGeometry().topLeft() != m_placement)
+            window->setFramePosition(m_placement);
+    });
 }
 
 void TMain::loadLogos()
@@ -351,7 +363,14 @@ void TMain::applyConfiguration()
         const int c = record.backgroundFontColor; // 0x00BBGGRR
         fontColourHook(QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff));
     }
-    move(record.left, record.top);
+    // The stored position is the frame's, title bar included: the window system is asked to
+    // put the frame there, not the window's inside. A placement already applied is not
+    // applied again, so a shown window is not shifted by the frame's width on every login.
+    const QPoint placement(record.left, record.top);
+    if (placement != m_placement) {
+        m_placement = placement;
+        move(placement);
+    }
     resize(record.width, record.height);
     if (screenLayoutHook)
         screenLayoutHook(record.screenLayout);

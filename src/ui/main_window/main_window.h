@@ -229,6 +229,7 @@ private:
     std::unique_ptr<TMenu_Editor> m_menuEditor;
     QPixmap m_backgrounds[13];
     int m_layout = 0;
+    QPoint m_placement{-1, -1}; ///< the configuration's window position last applied
     bool m_inPageChange = false;
 
     QTimer m_timer1, m_timer2, m_timer3, m_timer4, m_timer5, m_timer6, m_timer7;

@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QWindow>
 
 namespace zaf::gui {
 namespace {
@@ -74,6 +75,10 @@ void TMain::fitToDiveLogPage()
         fitOnce();
     if (shown != int(Page::DiveLog))
         showQuietly(shown);
+    // Sizing hands the window's inside to the window system; its frame goes back to where
+    // the configuration puts it.
+    if (QWindow* window = windowHandle(); window && m_placement.x() >= 0)
+        window->setFramePosition(m_placement);
 }
 
 void TMain::fitOnce()
@@ -86,13 +91,13 @@ void TMain::fitOnce()
     if (!scroll)
         return;
     layout()->activate();
-    // The page area must just hold the Dive Log page's fields, and the diver's own record
-    // too, which has the most to show: grow or shrink the window by what the page area lacks
-    // or has to spare, but never beyond the screen. Every record page has the same frame, so
+    // The page area must just hold the Dive Log page's fields, and the diver's record too,
+    // which has the most to show: grow or shrink the window by what the page area lacks or
+    // has to spare, but never beyond the screen. Every record page has the same frame, so
     // the Dive Log page's viewport stands for all of them.
     QSize wanted = diveLog->form()->sizeHint();
     if (RecordPage* divers = recordPage(Page::Divers))
-        wanted = wanted.expandedTo({divers->form()->minimumSizeHint().width(), divers->form()->sizeHint().height()});
+        wanted = wanted.expandedTo(divers->form()->minimumSizeHint());
     const QSize area = scroll->viewport()->size();
     if (!wanted.isValid() || area.isEmpty())
         return;
