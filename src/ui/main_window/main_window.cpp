@@ -306,12 +306,32 @@ void TMain::showEvent(QShowEvent* event)
     // The Dive Log page decides the window's size once the frame has been laid out.
     QTimer::singleShot(0, this, [this] { fitToDiveLogPage(); });
     // A window manager frames the window only after it first shows, and it may put the
-    // inside of the window, not the frame, at the stored position: once the frame is there
-    // it goes where the configuration puts it.
-    QTimer::singleShot(250, this, [this] {
-        if (QWindow* window = windowHandle(); window && m_placement.x() >= 0 && frameGeometry().topLeft() != m_placement)
-            window->setFramePosition(m_placement);
+    // inside of the window, not the frame, at the stored position: once the frame is known
+    // (it is looked for during two seconds) it goes where the configuration puts it.
+    auto* frameWatch = new QTimer(this);
+    frameWatch->setInterval(100);
+    connect(frameWatch, &QTimer::timeout, this, [this, frameWatch, ticks = 0]() mutable {
+        const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
+        if (!framed && ++ticks < 20)
+            return;
+        if (framed)
+            placeFrame();
+        frameWatch->deleteLater();
     });
+    frameWatch->start();
+}
+
+void TMain::placeFrame()
+{
+    QWindow* window = windowHandle();
+    if (!window || m_placement.x() < 0)
+        return;
+    // The inside is placed, by the frame's known width: window managers differ in where they
+    // put a frame asked for by its own corner.
+    const QMargins frame = window->frameMargins();
+    const QPoint inside = m_placement + QPoint(frame.left(), frame.top());
+    if (window->position() != inside)
+        window->setPosition(inside);
 }
 
 void TMain::loadLogos()

@@ -186,6 +186,8 @@ private:
     void buildRecordPages();
     void releaseRecordPages();
     void fitOnce();
+    /// Puts the window's frame, title bar included, at the configuration's position.
+    void placeFrame();
     void buildStartPage();
     void wireRecordPage(RecordPage* page);
     void connectEditCommands();

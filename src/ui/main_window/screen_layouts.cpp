@@ -12,7 +12,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QWindow>
 
 namespace zaf::gui {
 namespace {
@@ -75,10 +74,9 @@ void TMain::fitToDiveLogPage()
         fitOnce();
     if (shown != int(Page::DiveLog))
         showQuietly(shown);
-    // Sizing hands the window's inside to the window system; its frame goes back to where
-    // the configuration puts it.
-    if (QWindow* window = windowHandle(); window && m_placement.x() >= 0)
-        window->setFramePosition(m_placement);
+    // Sizing hands the window's inside to the window system; the frame stays where the
+    // configuration puts it.
+    placeFrame();
 }
 
 void TMain::fitOnce()
