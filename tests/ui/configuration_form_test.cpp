@@ -4,6 +4,7 @@
 #include "ui/dialogs/configuration_form.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -36,6 +37,25 @@ protected:
 
     std::unique_ptr<gui::TConfiguration_form> form;
 };
+
+// A field that takes no input is drawn on the window's colour, not the white of an input.
+TEST_F(ConfigurationTest, NameAndAddressLookReadOnly)
+{
+    open([](ConfigRecord& r) {
+        r.userName = QStringLiteral("Ann");
+        r.userEmail = QStringLiteral("a@b.org");
+    });
+    QApplication::processEvents();
+    for (const char* name : {"NameEdit", "EmailEdit"}) {
+        auto* field = widget<QLineEdit>(form.get(), name);
+        ASSERT_TRUE(field->isReadOnly()) << name;
+        const QImage look = field->grab().toImage();
+        // Right of the short text, inside the frame.
+        const QColor inside = look.pixelColor(look.width() - 8, look.height() / 2);
+        EXPECT_EQ(inside, form->palette().color(QPalette::Window)) << name;
+        EXPECT_NE(inside, QApplication::palette().color(QPalette::Base)) << name;
+    }
+}
 
 TEST_F(ConfigurationTest, ShowsTheRecord)
 {

@@ -5,6 +5,7 @@
 #include "store/login_steps.h"
 #include "store/ownership.h"
 #include "ui/main_window/background_pictures.h"
+#include "ui/main_window/page_icons.h"
 #include "ui/widgets/record_navigator.h"
 #include "ui/pages/record_page.h"
 
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolBar>
@@ -113,6 +115,9 @@ TEST_P(RefusedPostTest, LeavingThePageShowsTheReasonAndStays)
     EXPECT_EQ(ui.messages, QStringList{QLatin1String(c.message)});
     EXPECT_EQ(main->currentPage(), c.page);
     EXPECT_TRUE(table.isEditing()) << "the diver's typing is kept";
+    EXPECT_EQ(widget<QComboBox>(main.get(), "PagePicker")->currentIndex(), int(c.page));
+    EXPECT_EQ(widget<QLabel>(main.get(), "PageIcon")->pixmap().toImage(), gui::pageIcon(c.page, 24).toImage())
+        << "the top bar shows the icon of the page that shows";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, RefusedPostTest,
@@ -345,6 +350,39 @@ TEST(BackgroundFileTest, BitmapBeforeJpegBeforeNothing)
     EXPECT_EQ(gui::backgroundFile(dir.path(), 4), dir.filePath(QStringLiteral("4.bmp")));
     EXPECT_EQ(gui::backgroundFile(dir.path(), 5), dir.filePath(QStringLiteral("5.jpg")));
     EXPECT_EQ(gui::backgroundFile(dir.path(), 6), QString());
+}
+
+// Downloaded records are not typed in: whatever the record rules offer, the Dive Computer
+// page's navigator has no Insert.
+TEST_F(MainWindowPagesTest, DiveComputerNavigatorNeverOffersInsert)
+{
+    startLoggedIn();
+    main->showPage(Page::DiveComputer);
+    appendOwned(data->DiveComputer_Table, {{"DiveStamp", QStringLiteral("1-2-3")}}, kJo, kJoMail);
+    data->DiveComputer_Table.first();
+    auto* navigator = page(Page::DiveComputer)->navigator();
+    EXPECT_TRUE(widget<QWidget>(navigator, "DiveComputerNavigator_Delete")->isVisibleTo(main.get()))
+        << "the rules ran and offered the diver's own record for deleting";
+    EXPECT_FALSE(widget<QWidget>(navigator, "DiveComputerNavigator_Insert")->isVisibleTo(main.get()));
+}
+
+// Tab walks the Dive Log page row by row: the surface interval boxes at the start of their
+// row come before the pressure group beside them, the dive rating after the label left of it.
+TEST_F(MainWindowPagesTest, TabFollowsTheRowsOfTheDiveLogPage)
+{
+    startLoggedIn();
+    main->showPage(Page::DiveLog);
+    QWidget* field = widget<QWidget>(page(Page::DiveLog), "DiveLog_AverageDepth");
+    ASSERT_NE(field, nullptr);
+    QStringList order;
+    for (QWidget* next = field->nextInFocusChain(); next != field && order.size() < 10; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(main.get()) && next->isEnabled()
+            && !next->focusProxy())
+            order << next->objectName();
+    }
+    const QStringList rows = {"SIDaysBox",    "SIHoursBox", "SIMinutesBox",   "DiveLog_PGStart", "DiveLog_PGEnd",
+                              "DiveLog_Gas",  "DiveLog_Deco", "DiveLog_VFLabel", "DiveLog_Rating", "DiveLog_Comments"};
+    EXPECT_EQ(order, rows);
 }
 
 TEST_F(MainWindowPagesTest, EditMenuPastesIntoTheFocusedField)

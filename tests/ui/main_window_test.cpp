@@ -1,6 +1,7 @@
 #include "ui_fixture.h"
 
 #include "store/schema.h"
+#include "ui/dialogs/contact.h"
 #include "ui/main_window/shutdown_watchdog.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 
 namespace zaf::test {
 namespace {
@@ -218,6 +220,38 @@ TEST_F(MainWindowTest, FirstDisplayShowsLogosWithBothFilesAndFillsTheComputerSel
     EXPECT_EQ(computers->itemText(computers->count() - 1), QStringLiteral(" None"));
     EXPECT_EQ(computers->findText(QStringLiteral("Reserved")), -1);
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("Press F1 for help"));
+}
+
+// A computer without a browser or mail program still tells the diver where the link leads.
+TEST_F(MainWindowTest, AHelpLinkThatNothingOpensSaysSoAndNamesTheAddress)
+{
+    start();
+    QList<QUrl> handed;
+    bool opens = false;
+    main->openUrlHook = [&](const QUrl& url) {
+        handed << url;
+        return opens;
+    };
+    const QString manual = gui::vendorWebSite() + QStringLiteral("/zaf/manual/ZAFManual.html");
+    widget<QAction>(main.get(), "OnlineManualItem")->trigger();
+    ASSERT_EQ(handed, QList<QUrl>{QUrl(manual)});
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].contains(manual)) << ui.messages[0].toStdString();
+
+    opens = true;
+    ui.messages.clear();
+    widget<QAction>(main.get(), "EmailSupportItem")->trigger();
+    EXPECT_EQ(handed.last(), QUrl(QStringLiteral("mailto:") + gui::supportMailAddress()));
+    EXPECT_TRUE(ui.messages.isEmpty()) << "an address that opened needs no word";
+}
+
+TEST_F(MainWindowTest, ComputerSelectorShowsNoneWhenNoModelIsConfigured)
+{
+    start();
+    appState().otherInstance = false;
+    config().diveComputerModel = 0;
+    main->show();
+    EXPECT_EQ(widget<QComboBox>(main.get(), "ComboBox14")->currentText(), QStringLiteral(" None"));
 }
 
 } // namespace

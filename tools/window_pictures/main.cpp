@@ -7,13 +7,12 @@
 #include "core/config_record.h"
 #include "core/diver_file.h"
 #include "core/program_dir.h"
-#include "core/ui.h"
 #include "store/data_form.h"
 #include "ui/application/application.h"
 #include "ui/dialogs/configuration_form.h"
 #include "ui/dialogs/login_form.h"
 #include "ui/main_window/main_window.h"
-#include "calc/calc_hooks.h"
+#include "ui/main_window/program_start.h"
 #include "sample_log.h"
 
 #include <QTabWidget>
@@ -56,18 +55,17 @@ int main(int argc, char* argv[])
         fill = true;
     }
 
-    zaf::gui::TMain main;
-    zaf::setUi(&main.windowUi());
-    zaf::store::TData_Form data;
-    zaf::calc::installCalcHooks(data);
-    main.setDataForm(&data);
-    data.DataCreate();
-    zaf::gui::TLogin login(&main, &data);
-    zaf::gui::TConfiguration_form configuration(&main, &data);
-    main.setLoginWindow(&login);
-    main.setConfigurationWindow(&configuration);
-    login.show();
-    main.show();
+    zaf::gui::nameApplication();
+    zaf::gui::Program program(app.errorHandler());
+    if (!program.started()) {
+        std::fprintf(stderr, "zaf_window_pictures: the program did not start on %s\n", argv[1]);
+        return 1;
+    }
+    zaf::gui::TMain& main = program.mainWindow();
+    zaf::store::TData_Form& data = *program.dataForm();
+    zaf::gui::TLogin& login = *program.loginWindow();
+    zaf::gui::TConfiguration_form& configuration = *program.configurationWindow();
+    program.show();
     bool ok = save(login, out.filePath(QStringLiteral("login.png")));
     if (!zaf::diverTable().slot(1).isFree())
         login.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
@@ -95,7 +93,5 @@ int main(int argc, char* argv[])
     configuration.show();
     ok &= save(configuration, out.filePath(QStringLiteral("configuration.png")));
     zaf::appState().exitRequested = true; // leave without the shutdown steps
-    main.setDataForm(nullptr);
-    zaf::setUi(nullptr);
     return ok ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 
 #include "store/errors.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <exception>
 
 namespace zaf::gui {
@@ -11,8 +13,35 @@ ZafApplication::ZafApplication(int& argc, char** argv)
 {
 }
 
+namespace {
+
+// A field that takes no input sits on the window's colour, not on the white of one that
+// does, wherever it is and whoever made it read-only (a shown value, another diver's record).
+void showReadOnlyLook(QObject* receiver)
+{
+    bool readOnly = false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(receiver))
+        readOnly = line->isReadOnly();
+    else if (const auto* memo = qobject_cast<const QPlainTextEdit*>(receiver))
+        readOnly = memo->isReadOnly();
+    else
+        return;
+    auto* field = static_cast<QWidget*>(receiver);
+    const QPalette standard = QApplication::palette(field);
+    const QColor wanted = standard.color(readOnly ? QPalette::Window : QPalette::Base);
+    QPalette palette = field->palette();
+    if (palette.color(QPalette::Base) == wanted)
+        return;
+    palette.setColor(QPalette::Base, wanted);
+    field->setPalette(palette);
+}
+
+} // namespace
+
 bool ZafApplication::notify(QObject* receiver, QEvent* event)
 {
+    if (event->type() == QEvent::Polish || event->type() == QEvent::ReadOnlyChange)
+        showReadOnlyLook(receiver);
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

@@ -7,7 +7,7 @@
 namespace zaf::gui {
 
 /// The program's application object: every error escaping an event handler ends in its
-/// error handler instead of ending the program.
+/// error handler instead of ending the program, and every read-only field looks read-only.
 class ZafApplication : public QApplication {
 public:
     ZafApplication(int& argc, char** argv);

@@ -1,8 +1,10 @@
 #include "ui/application/qt_ui.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace zaf::gui {
@@ -32,14 +34,59 @@ Answer answerFor(int button)
     }
 }
 
+bool staysOnTop(const QWidget* window)
+{
+    return window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+bool canOwnBoxes(const QWidget* window)
+{
+    return window && window->isWindow() && window->isVisible() && window->windowType() != Qt::Popup
+           && window->windowType() != Qt::ToolTip;
+}
+
+// A box goes above its owner and, when the owner keeps itself above other windows, stays on
+// top as well: a window manager that puts such windows in a layer of their own must not leave
+// the box underneath. It takes the focus on showing; when it closes, the owner gets it back.
+int runBox(QDialog& box, QWidget* owner)
+{
+    if (staysOnTop(owner))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const int result = box.exec();
+    if (canOwnBoxes(owner)) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    return result;
+}
+
 // Every box carries the program's title, as the message boxes always have.
 Answer ask(QWidget* parent, const QString& text, MessageKind kind, QMessageBox::StandardButtons buttons)
 {
-    QMessageBox box(iconFor(kind), QStringLiteral("ZAF"), text, buttons, parent);
-    return answerFor(box.exec());
+    QWidget* owner = boxOwner(parent);
+    QMessageBox box(iconFor(kind), QStringLiteral("ZAF"), text, buttons, owner);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    return answerFor(runBox(box, owner));
 }
 
 } // namespace
+
+QWidget* boxOwner(QWidget* fallback)
+{
+    if (QWidget* box = QApplication::activeModalWidget(); canOwnBoxes(box))
+        return box;
+    QWidget* active = QApplication::activeWindow();
+    if (canOwnBoxes(active) && staysOnTop(active))
+        return active;
+    // A window that keeps itself above the others (the login window) while another window of
+    // the program has the focus: a box owned by anything else would open beneath it.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (canOwnBoxes(window) && staysOnTop(window) && window->isEnabled())
+            return window;
+    if (canOwnBoxes(active))
+        return active;
+    return fallback;
+}
 
 QtUi::QtUi(QWidget* parent)
     : m_parent(parent)
@@ -74,17 +121,26 @@ Answer QtUi::askYesNoAll(const QString& text, MessageKind kind)
 
 bool QtUi::inputBox(const QString& caption, const QString& prompt, QString& value, bool password)
 {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(m_parent, caption, prompt,
-                                                 password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = answer;
-    return ok;
+    QWidget* owner = boxOwner(m_parent);
+    QInputDialog box(owner);
+    box.setObjectName(QStringLiteral("InputBox"));
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    box.setTextValue(value);
+    // Wide enough that the window's title bar shows the whole question beside its buttons
+    // (the box sizes itself to its field, so the field is what is widened).
+    if (auto* field = box.findChild<QLineEdit*>())
+        field->setMinimumWidth(box.fontMetrics().horizontalAdvance(caption) * 6 / 5 + 100);
+    if (runBox(box, owner) != QDialog::Accepted)
+        return false;
+    value = box.textValue();
+    return true;
 }
 
 QString QtUi::chooseFile(const QString& caption, const QString& directory, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(m_parent, caption, directory, filter);
+    return QFileDialog::getOpenFileName(boxOwner(m_parent), caption, directory, filter);
 }
 
 void QtUi::setStatus(const QString& text)

@@ -8,11 +8,16 @@ class QWidget;
 
 namespace zaf::gui {
 
+/// The window a box raised now belongs to, so that it opens above it and takes the focus:
+/// the box already up, else the window that keeps itself above the others (the login
+/// window), else the active window, else `fallback`.
+QWidget* boxOwner(QWidget* fallback);
+
 /// The program's `Ui`: real message boxes, input boxes and file dialogs, the main window's
 /// status line and the application's cursor.
 class QtUi : public Ui {
 public:
-    /// `parent` owns the dialogs (may be null).
+    /// `parent` owns the boxes no other window claims (see boxOwner; may be null).
     explicit QtUi(QWidget* parent = nullptr);
 
     void setParent(QWidget* parent) { m_parent = parent; }

@@ -59,10 +59,10 @@ bool HelpKeyFilter::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-HelpKeyFilter* installHelpKey()
+std::unique_ptr<HelpKeyFilter> installHelpKey()
 {
-    auto* filter = new HelpKeyFilter([](int topic) { show_help(topic); }, qApp);
-    qApp->installEventFilter(filter);
+    auto filter = std::make_unique<HelpKeyFilter>([](int topic) { show_help(topic); });
+    qApp->installEventFilter(filter.get());
     return filter;
 }
 

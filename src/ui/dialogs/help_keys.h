@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QWidget;
@@ -29,7 +30,8 @@ private:
     std::function<void(int)> m_show;
 };
 
-/// Installs a HelpKeyFilter on the running application that shows topics with show_help.
-HelpKeyFilter* installHelpKey();
+/// Installs a HelpKeyFilter on the running application that shows topics with show_help; it
+/// stops filtering when the returned object goes.
+std::unique_ptr<HelpKeyFilter> installHelpKey();
 
 } // namespace zaf::gui

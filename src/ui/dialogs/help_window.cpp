@@ -5,6 +5,7 @@
 #include "store/table.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
+#include "ui/application/qt_ui.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace zaf::gui {
 namespace {
@@ -127,6 +129,7 @@ bool HelpWindow::show_help(int topic)
     }
     showCurrent();
     place();
+    stayAboveForeground();
     showNormal();
     raise();
     activateWindow();
@@ -148,6 +151,23 @@ void HelpWindow::place()
     const int mainLeft = m_main ? m_main->frameGeometry().left() : 0;
     const int mainWidth = m_main ? m_main->frameGeometry().width() : 0;
     move(leftFor(mainLeft, mainWidth, screenWidth, frameGeometry().width()), 1);
+}
+
+void HelpWindow::stayAboveForeground()
+{
+    // Help asked for while a window that keeps itself above the others is up (the login
+    // window creating a diver) belongs to that window, or it would open beneath it.
+    QWidget* owner = boxOwner(nullptr);
+    if (owner == this || !owner || !owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        owner = nullptr;
+    create();
+    QWindow* above = owner ? owner->windowHandle() : nullptr;
+    if (windowHandle()->transientParent() == above)
+        return;
+    // The window system reads the owner when the window is mapped.
+    if (isVisible())
+        hide();
+    windowHandle()->setTransientParent(above);
 }
 
 void HelpWindow::showCurrent()

@@ -40,6 +40,7 @@ protected:
 private:
     bool openTable();
     void place();
+    void stayAboveForeground();
     void showCurrent();
     void step(bool forward);
     bool handleKey(int key);

@@ -228,6 +228,9 @@ void TLogin::selectEntry(int index)
             m_divers->setCurrentIndex(-1);
             m_email->clear();
         }
+        // The questions are gone: what the diver types next is the password.
+        activateWindow();
+        m_passwordEdit->setFocus();
         return;
     }
     if (index < 1 || index > DiverTable::SlotCount) {
@@ -277,6 +280,7 @@ void TLogin::Button1Click()
     if (check == store::LoginCheck::NoDiver || check == store::LoginCheck::InvalidEmail
         || check == store::LoginCheck::StoreClosed) {
         ui().message(store::loginCheckMessage(check), MessageKind::Warning);
+        m_passwordEdit->setFocus();
         return;
     }
     if (check == store::LoginCheck::Ok) {

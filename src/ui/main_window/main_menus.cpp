@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -143,13 +142,6 @@ void editFocusedText(EditCommand command)
         run(rich);
 }
 
-// The help addresses go to the system's handler for web pages and mail. Whether the
-// computer is online is the handler's business until the server connection is there.
-void openAddress(const QString& address)
-{
-    QDesktopServices::openUrl(QUrl(address));
-}
-
 QMenu* childMenu(QWidget* parent, const QString& title)
 {
     for (QAction* a : parent->actions()) {
@@ -211,10 +203,10 @@ void TMain::buildMenus()
         {"CutItem", [] { editFocusedText(EditCommand::Cut); }},
         {"PasteItem", [] { editFocusedText(EditCommand::Paste); }},
         {"DropDownListEditorItem", [this] { openDropDownListEditor(); }},
-        {"OnlineManualItem", [] { openAddress(vendorWebSite() + QStringLiteral("/zaf/manual/ZAFManual.html")); }},
-        {"ReleaseNotesItem", [] { openAddress(vendorWebSite() + QStringLiteral("/zaf/manual/zaf_rn.html")); }},
-        {"EmailSupportItem", [] { openAddress(QStringLiteral("mailto:") + supportMailAddress()); }},
-        {"VendorWebSiteItem", [] { openAddress(vendorWebSite()); }},
+        {"OnlineManualItem", [this] { openAddress(vendorWebSite() + QStringLiteral("/zaf/manual/ZAFManual.html")); }},
+        {"ReleaseNotesItem", [this] { openAddress(vendorWebSite() + QStringLiteral("/zaf/manual/zaf_rn.html")); }},
+        {"EmailSupportItem", [this] { openAddress(QStringLiteral("mailto:") + supportMailAddress()); }},
+        {"VendorWebSiteItem", [this] { openAddress(vendorWebSite()); }},
     };
     for (const auto& [name, run] : wired) {
         QAction* item = action(QLatin1String(name));
@@ -243,6 +235,20 @@ void TMain::buildToolBar()
         else
             connect(button, &QAction::triggered, this, [this, page] { toolBarPage(Page(page)); });
     }
+}
+
+bool TMain::openAddress(const QString& address)
+{
+    // Whether the computer is online is the handler's business until the server connection
+    // is there; a computer without a browser or mail program is the diver's to hear about.
+    const QUrl url = QUrl::fromUserInput(address);
+    if (openUrlHook && openUrlHook(url))
+        return true;
+    ui().message(QStringLiteral("ZAF could not open %1.  No web browser or mail program on this computer took it; "
+                                "open it yourself in the one you use.")
+                     .arg(address),
+                 MessageKind::Warning);
+    return false;
 }
 
 QAction* TMain::action(const QString& objectName) const

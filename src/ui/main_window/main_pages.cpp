@@ -188,12 +188,6 @@ void TMain::setSurfaceIntervalBoxes(Page page, const SurfaceIntervalBoxes& boxes
         record->setSurfaceIntervalBoxes(boxes);
 }
 
-void TMain::setNavigatorButtons(Page page, unsigned buttons)
-{
-    if (RecordPage* record = recordPage(page))
-        record->setNavigatorButtons(buttons);
-}
-
 void TMain::setControlShown(Page page, PageControl control, bool shown)
 {
     if (RecordPage* record = recordPage(page))

@@ -19,6 +19,7 @@
 #include "ui/dialogs/menu_editor.h"
 #include "ui/main_window/shutdown_watchdog.h"
 #include "ui/main_window/sponsor_logo.h"
+#include "ui/main_window/page_icons.h"
 #include "ui/main_window/program_icon.h"
 
 #include <QAction>
@@ -39,6 +40,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cstdlib>
 
 namespace zaf::gui {
@@ -90,6 +92,7 @@ TMain::TMain(QWidget* parent)
         QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     };
     destroyHook = [] { std::_Exit(0); };
+    openUrlHook = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     screenLayoutHook = [this](int layout) { applyScreenLayout(layout); };
     fontColourHook = [this](const QColor& colour) { setCaptionColour(colour); };
     buildMenus();
@@ -164,7 +167,7 @@ void TMain::buildPages()
         logo->setMaximumHeight(40);
         logo->clicked = [this, n] {
             if (!m_logoTargets[n].isEmpty())
-                QDesktopServices::openUrl(QUrl::fromUserInput(m_logoTargets[n]));
+                openAddress(m_logoTargets[n]);
         };
         m_logos[n] = logo;
         row->addWidget(logo);
@@ -218,7 +221,10 @@ void TMain::buildPages()
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (index < 0)
             return;
+        // The picker and the icon follow every change of the shown page, also one made while
+        // the page change rule runs (a refused post sends the diver back to its page).
         m_pagePicker->setCurrentIndex(index);
+        m_pageIcon->setPixmap(pageIcon(Page(index), 24));
         PageControl1Change();
     });
 }
@@ -301,6 +307,33 @@ void TMain::showEvent(QShowEvent* event)
     FormShow();
     // The Dive Log page decides the window's size once the frame has been laid out.
     QTimer::singleShot(0, this, [this] { fitToDiveLogPage(); });
+    // A window manager frames the window only after it first shows, and it may put the
+    // inside of the window, not the frame, at the stored position: once the frame is known
+    // (it is looked for during two seconds) it goes where the configuration puts it.
+    auto* frameWatch = new QTimer(this);
+    frameWatch->setInterval(100);
+    connect(frameWatch, &QTimer::timeout, this, [this, frameWatch, ticks = 0]() mutable {
+        const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
+        if (!framed && ++ticks < 20)
+            return;
+        if (framed)
+            placeFrame();
+        frameWatch->deleteLater();
+    });
+    frameWatch->start();
+}
+
+void TMain::placeFrame()
+{
+    QWindow* window = windowHandle();
+    if (!window || m_placement.x() < 0)
+        return;
+    // The inside is placed, by the frame's known width: window managers differ in where they
+    // put a frame asked for by its own corner.
+    const QMargins frame = window->frameMargins();
+    const QPoint inside = m_placement + QPoint(frame.left(), frame.top());
+    if (window->position() != inside)
+        window->setPosition(inside);
 }
 
 void TMain::loadLogos()
@@ -325,10 +358,10 @@ void TMain::fillDiveComputerSelector()
     const QStringList names = divecomputer::offeredModelNames();
     m_diveComputer->addItems(names);
     const QString configured = divecomputer::modelName(config().diveComputerModel);
-    const int at = m_diveComputer->findText(configured);
-    if (at >= 0)
-        m_diveComputer->setCurrentIndex(at);
     m_diveComputer->addItem(QStringLiteral(" None"));
+    // A configuration without a model shows " None", not the first model of the list.
+    const int at = configured.isEmpty() ? -1 : m_diveComputer->findText(configured);
+    m_diveComputer->setCurrentIndex(at >= 0 ? at : m_diveComputer->count() - 1);
 }
 
 ScreenSize TMain::screenSize()
@@ -352,7 +385,14 @@ void TMain::applyConfiguration()
         const int c = record.backgroundFontColor; // 0x00BBGGRR
         fontColourHook(QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff));
     }
-    move(record.left, record.top);
+    // The stored position is the frame's, title bar included: the window system is asked to
+    // put the frame there, not the window's inside. A placement already applied is not
+    // applied again, so a shown window is not shifted by the frame's width on every login.
+    const QPoint placement(record.left, record.top);
+    if (placement != m_placement) {
+        m_placement = placement;
+        move(placement);
+    }
     resize(record.width, record.height);
     if (screenLayoutHook)
         screenLayoutHook(record.screenLayout);

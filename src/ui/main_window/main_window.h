@@ -22,6 +22,7 @@ class QPushButton;
 class QTabWidget;
 class QToolBar;
 class QPlainTextEdit;
+class QUrl;
 
 namespace zaf::store {
 class TData_Form;
@@ -136,7 +137,7 @@ public:
     void toolBarPage(Page page);
     /// Applies one of the twelve screen layouts, shows the Dive Log page and sizes the window.
     void applyScreenLayout(int layout);
-    /// Sizes the window so the Dive Log page just holds its fields.
+    /// Sizes the window so the Dive Log page, and the diver's record, just hold their fields.
     void fitToDiveLogPage();
     /// Reads the background pictures of the program directory's `backgrounds` folder.
     void loadBackgrounds();
@@ -163,6 +164,12 @@ public:
     std::function<void()> terminateHook;
     /// Ends the process at once (the watchdog's last stage); by default _Exit.
     std::function<void()> destroyHook;
+    /// The system's "open" action for web and mail addresses; true when something took it.
+    std::function<bool(const QUrl&)> openUrlHook;
+
+    /// Hands a web or mail address to the system's "open" action (the Help menu's links, the
+    /// sponsor logos); when nothing opens it the diver is told so. True when it was opened.
+    bool openAddress(const QString& address);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -179,6 +186,8 @@ private:
     void buildRecordPages();
     void releaseRecordPages();
     void fitOnce();
+    /// Puts the window's frame, title bar included, at the configuration's position.
+    void placeFrame();
     void buildStartPage();
     void wireRecordPage(RecordPage* page);
     void connectEditCommands();
@@ -222,6 +231,7 @@ private:
     std::unique_ptr<TMenu_Editor> m_menuEditor;
     QPixmap m_backgrounds[13];
     int m_layout = 0;
+    QPoint m_placement{-1, -1}; ///< the configuration's window position last applied
     bool m_inPageChange = false;
 
     QTimer m_timer1, m_timer2, m_timer3, m_timer4, m_timer5, m_timer6, m_timer7;

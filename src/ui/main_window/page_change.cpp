@@ -9,11 +9,10 @@
 #include "store/errors.h"
 #include "ui/application/application.h"
 #include "ui/application/error_handler.h"
-#include "ui/main_window/page_icons.h"
 #include "ui/pages/record_page.h"
 
 #include <QComboBox>
-#include <QLabel>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 namespace zaf::gui {
@@ -45,7 +44,8 @@ void TMain::PageControl1Change()
 {
     if (m_inPageChange || !m_data)
         return;
-    m_inPageChange = true;
+    // Reset however the rule ends, or no later page change would run it again.
+    const QScopedValueRollback<bool> running(m_inPageChange, true);
     TraceScope trace(QStringLiteral("TMain.PageControl1Change"));
     const Page page = currentPage();
 
@@ -63,7 +63,6 @@ void TMain::PageControl1Change()
     keepCurrentPicture(currentPage());
     preparePage(currentPage());
     ui().setStatus(kPressF1);
-    m_inPageChange = false;
 }
 
 bool TMain::postEquipment()
@@ -124,8 +123,6 @@ void TMain::preparePage(Page page)
         if (m_errorHandler)
             handleCurrentException(*m_errorHandler);
     }
-    if (m_pageIcon)
-        m_pageIcon->setPixmap(pageIcon(page, 24));
 }
 
 } // namespace zaf::gui

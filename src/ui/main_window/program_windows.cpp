@@ -26,7 +26,8 @@ ProgramWindows::ProgramWindows(TMain& main, store::TData_Form& data)
 
     DebugModeHooks hooks;
     hooks.showDebugMenu = [&main] { main.setDebugMenuVisible(true); };
-    m_about = std::make_unique<TAboutBox>(&data, hooks, &main);
+    // The box is this object's alone: no parent window shares it.
+    m_about = std::make_unique<TAboutBox>(&data, hooks);
     TAboutBox* about = m_about.get();
     main.aboutHook = [about] { about->showCentred(); };
     main.debugViewerHook = [this] { showDebugViewer(); };
@@ -39,7 +40,6 @@ ProgramWindows::~ProgramWindows()
     m_data.closeHelpHook = nullptr;
     setHelpHook(nullptr);
     setHelpWindow(nullptr);
-    delete m_helpKey;
 }
 
 void ProgramWindows::showDebugViewer()

@@ -36,7 +36,7 @@ private:
     std::unique_ptr<TAboutBox> m_about;
     std::unique_ptr<TZAFPrompt> m_prompt;
     std::unique_ptr<TZAF_Debug_Form> m_debugViewer; ///< made on first use
-    HelpKeyFilter* m_helpKey = nullptr;             ///< owned by the application
+    std::unique_ptr<HelpKeyFilter> m_helpKey;       ///< F1 anywhere in the application
 };
 
 } // namespace zaf::gui

@@ -146,6 +146,13 @@ void TMain::setDiverUnitCaptions(const QString& depth, const QString& weight)
         m_diversPage->setDiverUnitCaptions(depth, weight);
 }
 
+void TMain::setNavigatorButtons(Page page, unsigned buttons)
+{
+    // The rules choose among the buttons a page's navigator has; they add none it lacks.
+    if (RecordPage* record = recordPage(page))
+        record->setNavigatorButtons(buttons & navigatorButtonsOf(page));
+}
+
 void TMain::showGasMixturePage()
 {
     if (m_diveLogPage)

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -55,32 +56,52 @@ void TMain::applyScreenLayout(int layout)
 
 void TMain::fitToDiveLogPage()
 {
+    RecordPage* diveLog = recordPage(Page::DiveLog);
+    // Nothing is laid out before the window first shows; its first display fits it again.
+    if (!diveLog || !isVisible())
+        return;
+    // A page that never showed has no size to measure: the Dive Log page is put in front for
+    // the measuring, without the page change rule, and the page that showed comes back.
+    const int shown = m_pages->currentIndex();
+    const auto showQuietly = [this](int index) {
+        const QSignalBlocker quiet(m_pages);
+        m_pages->setCurrentIndex(index);
+    };
+    if (shown != int(Page::DiveLog))
+        showQuietly(int(Page::DiveLog));
     // Twice: scroll bars that were needed before the first pass are gone after it.
     for (int pass = 0; pass < 2; ++pass)
         fitOnce();
+    if (shown != int(Page::DiveLog))
+        showQuietly(shown);
+    // Sizing hands the window's inside to the window system; the frame stays where the
+    // configuration puts it.
+    placeFrame();
 }
 
 void TMain::fitOnce()
 {
-    RecordPage* page = recordPage(Page::DiveLog);
-    if (!page || !page->form())
-        return;
-    // The page area must just hold the Dive Log page's fields: grow or shrink the window by
-    // what the page area lacks or has to spare, but never beyond the screen.
+    RecordPage* diveLog = recordPage(Page::DiveLog);
     // The form sits in a scroll area: what the page shows of it is the scroll area's viewport.
-    auto* scroll = qobject_cast<QAbstractScrollArea*>(page->form()->parentWidget()
-                                                          ? page->form()->parentWidget()->parentWidget()
+    auto* scroll = qobject_cast<QAbstractScrollArea*>(diveLog->form()->parentWidget()
+                                                          ? diveLog->form()->parentWidget()->parentWidget()
                                                           : nullptr);
     if (!scroll)
         return;
     layout()->activate();
-    const QSize wanted = page->form()->sizeHint();
+    // The page area must just hold the Dive Log page's fields, and the diver's record too,
+    // which has the most to show: grow or shrink the window by what the page area lacks or
+    // has to spare, but never beyond the screen. Every record page has the same frame, so
+    // the Dive Log page's viewport stands for all of them.
+    QSize wanted = diveLog->form()->sizeHint();
+    if (RecordPage* divers = recordPage(Page::Divers))
+        wanted = wanted.expandedTo(divers->form()->minimumSizeHint());
     const QSize area = scroll->viewport()->size();
     if (!wanted.isValid() || area.isEmpty())
         return;
     QSize size = this->size() + (wanted - area);
     if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableSize());
+        size = size.boundedTo(screen->availableSize() - (frameGeometry().size() - this->size()));
     size = size.expandedTo(minimumSizeHint());
     resize(size);
 }

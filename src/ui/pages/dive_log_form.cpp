@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zaf::gui {
 
@@ -93,6 +94,44 @@ void fitToCell(QComboBox* box)
 {
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(2);
+}
+
+/// Tab follows the rows of an area, left to right, whatever order its cells were made in
+/// (the surface interval boxes come after every field, but sit at the start of their row).
+void tabAlongRows(QGridLayout* grid)
+{
+    struct Cell {
+        int row;
+        int column;
+        QWidget* widget;
+    };
+    QVector<Cell> cells;
+    for (int i = 0; i < grid->count(); ++i) {
+        QWidget* widget = grid->itemAt(i)->widget();
+        if (!widget)
+            continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        cells.append({row, column, widget});
+    }
+    std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    QWidget* previous = nullptr;
+    for (const Cell& cell : cells) {
+        QList<QWidget*> inCell = cell.widget->findChildren<QWidget*>();
+        inCell.prepend(cell.widget);
+        for (QWidget* widget : inCell) {
+            // A drop-down's own text field hands its focus to the drop-down, and its list
+            // is a window of its own.
+            if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy()
+                || widget->window() != cell.widget->window())
+                continue;
+            if (previous)
+                QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
 }
 
 const char* const kUnitButtonNames[] = {"DepthUnitButton", "VisibilityUnitButton", "AltitudeUnitButton",
@@ -299,6 +338,9 @@ void DiveLogForm::buildArea(DiveFieldArea area, QWidget* panel, const DiveLogFor
     case DiveFieldArea::Buddies:
         break;
     }
+    tabAlongRows(grid);
+    if (totals)
+        tabAlongRows(totals);
     // The pressure captions follow the entry's unit system.
     const char* const pressures[] = {"AirPressureStart", "AirPressureEnd", "PSIUsed"};
     for (int i = 0; i < 3; ++i) {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace zaf::gui {
@@ -108,6 +109,9 @@ DiversPage::DiversPage(store::TData_Form& dataForm, QWidget* parent)
     m_totalTime->setReadOnly(true);
     m_totalTime->setFocusPolicy(Qt::ClickFocus);
     m_totalTime->setPalette(dives->palette());
+    // Room for the longest total a diver reaches, days to minutes.
+    m_totalTime->setMinimumWidth(m_totalTime->fontMetrics().horizontalAdvance(calc::durationText(1000 * 24 * 60 - 1))
+                                 + 2 * m_totalTime->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
     timeLayout->addWidget(timeCaption);
     timeLayout->addWidget(m_totalTime);
     grid->addWidget(timeCell, 4, 2, Qt::AlignBottom);

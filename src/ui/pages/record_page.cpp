@@ -145,7 +145,11 @@ void FieldForm::place(QWidget* field, const QString& caption, int row, int colum
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(kCaptionGap);
     if (!caption.isEmpty()) {
-        stack->addWidget(captionOf(field, caption, cell));
+        QLabel* title = captionOf(field, caption, cell);
+        stack->addWidget(title);
+        // A short field is at least as wide as its caption, which reads as its title.
+        if (field->maximumWidth() < title->sizeHint().width())
+            field->setMaximumWidth(title->sizeHint().width());
     }
     const bool tall = field->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag;
     stack->addWidget(field, tall ? 1 : 0);

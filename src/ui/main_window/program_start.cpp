@@ -1,0 +1,121 @@
+#include "ui/main_window/program_start.h"
+
+#include "calc/calc_hooks.h"
+#include "core/app_state.h"
+#include "core/command_line.h"
+#include "core/program_dir.h"
+#include "core/regional_settings.h"
+#include "core/ui.h"
+#include "core/version.h"
+#include "store/data_form.h"
+#include "store/shipped_help.h"
+#include "ui/application/application.h"
+#include "ui/application/error_handler.h"
+#include "ui/dialogs/configuration_form.h"
+#include "ui/dialogs/login_form.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/program_windows.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace zaf::gui {
+
+Program::Program(ErrorHandler& handler)
+    : m_handler(handler)
+{
+    m_main = std::make_unique<TMain>();
+    setUi(&m_main->windowUi());
+    handler.watchdogRunning = [this] { return m_main->watchdogRunning(); };
+    m_main->setErrorHandler(&handler);
+    // A copy that is refused opens no table and shows no login: it only says why.
+    if (appState().otherInstance)
+        return;
+
+    store::installShippedHelp();
+    m_data = std::make_unique<store::TData_Form>();
+    calc::installCalcHooks(*m_data);
+    m_main->setDataForm(m_data.get());
+    handler.setDataForm(m_data.get());
+    try {
+        m_data->DataCreate();
+    } catch (...) {
+        handleCurrentException(handler);
+    }
+    if (appState().otherInstance) // the store started a fresh copy in this one's place
+        return;
+
+    m_windows = std::make_unique<ProgramWindows>(*m_main, *m_data);
+    m_login = std::make_unique<TLogin>(m_main.get(), m_data.get());
+    m_configuration = std::make_unique<TConfiguration_form>(m_main.get(), m_data.get());
+    m_main->setLoginWindow(m_login.get());
+    m_main->setConfigurationWindow(m_configuration.get());
+}
+
+Program::~Program()
+{
+    m_handler.setDataForm(nullptr);
+    m_handler.watchdogRunning = nullptr;
+    if (m_main) {
+        m_main->setLoginWindow(nullptr);
+        m_main->setConfigurationWindow(nullptr);
+    }
+    setUi(nullptr);
+}
+
+bool Program::started() const
+{
+    return m_login != nullptr;
+}
+
+void Program::show()
+{
+    // The login window shows itself before the main window does; a refused copy shows only
+    // the main window, whose first display says why it ends.
+    if (m_login)
+        m_login->show();
+    m_main->show();
+}
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("ZAF"));
+}
+
+int runProgram(ZafApplication& app)
+{
+    nameApplication();
+    const CommandLine line = CommandLine::parse(app.arguments().mid(1));
+    if (!line.error.isEmpty()) {
+        std::fprintf(stderr, "zaf: %s\n\n%s", qPrintable(line.error), qPrintable(CommandLine::usage()));
+        return 2;
+    }
+    if (line.help) {
+        std::printf("%s", qPrintable(CommandLine::usage()));
+        return 0;
+    }
+    if (line.version) {
+        std::printf("Zafaro %s\n", qPrintable(versionText()));
+        return 0;
+    }
+
+    setRegionalSettings(RegionalSettings::fromSystemLocale());
+    setProgramDirectory(line.home.isEmpty() ? defaultProgramDirectory() : line.home);
+    appState().debugMode = line.debug;
+    appState().adminDebug = line.adminDebug;
+    // The last diver window alive ends the program only through the shutdown steps.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Program program(app.errorHandler());
+    if (!program.started()) {
+        if (program.dataForm())
+            return 0; // the store started a fresh copy in this one's place
+        std::fprintf(stderr, "zaf: ZAF is already running.\n");
+        program.show();
+        return 0;
+    }
+    program.show();
+    return QApplication::exec();
+}
+
+} // namespace zaf::gui
