@@ -190,13 +190,13 @@ TEST_F(DiveLogPageTest, ANumberTypedWrongNeverReachesTheEntryInPartNorItsRules)
         focus(w);
         w->selectAll();
         type(w, QLatin1String(c.typed));
-        EXPECT_EQ(log()[QLatin1String(c.field)].asString(), QLatin1String(c.kept)) << "written while typing";
+        EXPECT_EQ(log().field(QLatin1String(c.field)).asString(), QLatin1String(c.kept)) << "written while typing";
         pressKey(w, Qt::Key_Tab);
         QCoreApplication::processEvents();
         EXPECT_FALSE(w->hasFocus());
 
         EXPECT_EQ(ui.messages, QStringList{QLatin1String(c.message)});
-        EXPECT_EQ(log()[QLatin1String(c.field)].asString(), QLatin1String(c.kept));
+        EXPECT_EQ(log().field(QLatin1String(c.field)).asString(), QLatin1String(c.kept));
         EXPECT_EQ(w->text(), QLatin1String(c.kept)) << "the field shows the entry's value again";
         EXPECT_EQ(log()[fld::SACRate].asString(), sac);
         EXPECT_EQ(log()[fld::PSIUsed].asString(), used);
