@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace zaf::store {
@@ -14,6 +15,8 @@ struct FieldName {
     constexpr explicit FieldName(const char* name) : text(name) {}
     QString toString() const { return QString::fromLatin1(text); }
     operator QString() const { return toString(); }
+    /// Field names compare without regard to case.
+    friend bool operator==(FieldName a, FieldName b) { return qstricmp(a.text, b.text) == 0; }
 };
 
 } // namespace zaf::store

@@ -169,11 +169,11 @@ protected:
 TEST_F(RecordPageTest, FormNamesFieldsAndCaptionsAndGivesEveryTextFieldTheEntryRules)
 {
     gui::FieldForm form(page->form(), page->binder(), QStringLiteral("DiveSite"));
-    QLineEdit* site = form.text(QStringLiteral("DiveSite"), QStringLiteral("Dive Site"), 0, 0, 2);
-    gui::ListField* diveType = form.list(QStringLiteral("DiveType"), QStringLiteral("Dive Type"), {"Reef", "Wall"}, 1, 0);
-    gui::MemoField* comments = form.memo(QStringLiteral("Comments"), QStringLiteral("Comments"), 2, 0, 2, 2);
-    QLineEdit* owner = form.readOnly(QStringLiteral("OwnerName"), QStringLiteral("Owner"), 1, 1, 1, QStringLiteral("Owner"));
-    QCheckBox* shared = form.check(QStringLiteral("Shared"), QStringLiteral("Shared"), 4, 0);
+    QLineEdit* site = form.text(fld::DiveSite, QStringLiteral("Dive Site"), 0, 0, 2);
+    gui::ListField* diveType = form.list(fld::DiveType, QStringLiteral("Dive Type"), {"Reef", "Wall"}, 1, 0);
+    gui::MemoField* comments = form.memo(fld::Comments, QStringLiteral("Comments"), 2, 0, 2, 2);
+    QLineEdit* owner = form.readOnly(fld::OwnerName, QStringLiteral("Owner"), 1, 1, 1, QStringLiteral("Owner"));
+    QCheckBox* shared = form.check(fld::Shared, QStringLiteral("Shared"), 4, 0);
 
     EXPECT_EQ(site->objectName(), QStringLiteral("DiveSite_DiveSite"));
     EXPECT_EQ(diveType->objectName(), QStringLiteral("DiveSite_DiveType"));
@@ -245,7 +245,7 @@ TEST_F(RecordPageTest, DoubleClickOnThePageBackgroundTogglesTheTableView)
 TEST_F(RecordPageTest, NavigatorPutsTheTableViewAwayAndStoresWhatWasTyped)
 {
     gui::FieldForm form(page->form(), page->binder(), QStringLiteral("DiveSite"));
-    QLineEdit* rating = form.text(QStringLiteral("Rating"), QStringLiteral("Rating"), 0, 0);
+    QLineEdit* rating = form.text(fld::Rating, QStringLiteral("Rating"), 0, 0);
     type(rating, QStringLiteral("7"));
     page->setTableViewShown(true);
     page->navigator()->button(NavNext)->click();

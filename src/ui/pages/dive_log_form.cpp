@@ -201,7 +201,7 @@ QWidget* DiveLogForm::buildCell(const DiveFieldInfo& info, QWidget* panel, const
     QWidget* widget = buildField(cellForm, shown, names, lookups);
     m_fields.insert(info.field, widget);
     m_captions += cellForm.captions();
-    if (info.field == QLatin1String("Comments"))
+    if (info.field == fld::Comments)
         m_comments = static_cast<MemoField*>(widget);
     return cell;
 }
@@ -223,7 +223,7 @@ void DiveLogForm::buildArea(DiveFieldArea area, QWidget* panel, const DiveLogFor
                 m_captions.append(caption);
                 line->addWidget(caption);
             }
-            line->addWidget(buildCell(info, panel, QString(), names, lookups), info.field == QLatin1String("OwnerEmail") ? 2 : 1);
+            line->addWidget(buildCell(info, panel, QString(), names, lookups), info.field == fld::OwnerEmail ? 2 : 1);
         }
         line->addStretch(1);
         m_copyRecord = new QPushButton(tr("Copy Record"), panel);
@@ -353,7 +353,7 @@ QWidget* DiveLogForm::buildField(FieldForm& form, const DiveFieldInfo& info, con
                                  const DiveLogLookups* lookups)
 {
     using K = DiveFieldKind;
-    const QString name = info.field == QLatin1String("DiverName") ? names.diverName : QString();
+    const QString name = info.field == fld::DiverName ? names.diverName : QString();
     QWidget* widget = nullptr;
     if (info.kind == K::Memo) {
         MemoField* memo = form.memo(info.field, info.caption, 0, 0, 1, 1, name);
@@ -361,7 +361,7 @@ QWidget* DiveLogForm::buildField(FieldForm& form, const DiveFieldInfo& info, con
             memo->setReadOnly(true);
         // Room for a line or two: a double click gives the comments the whole page.
         memo->setMinimumHeight(0);
-        const int lines = info.field == QLatin1String("Comments") ? 2 : 1;
+        const int lines = info.field == fld::Comments ? 2 : 1;
         memo->setMaximumHeight(memo->fontMetrics().lineSpacing() * lines + 10);
         widget = memo;
     } else if (info.kind == K::ShownCheck) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/view_state.h"
+#include "store/field_names.h"
 
 #include <QHash>
 #include <QObject>
@@ -50,7 +51,7 @@ enum class DiveLinkTo { None, Divers, DiveSites, DiveResources };
 
 /// One field of the form: a cell of its area's grid (rows and columns of the caption-over-field cells).
 struct DiveFieldInfo {
-    QString field;
+    store::FieldName field;
     QString caption;
     DiveFieldKind kind;
     DiveFieldArea area;

@@ -88,14 +88,14 @@ void DiveLogPage::installFieldRules()
     auto editing = [this](void (*rule)(store::TData_Form&)) { return [this, rule] { ifEditable(rule); }; };
 
     // Times
-    b.onEnter(QStringLiteral("StartTime"), editing(calc::proposeStartTime));
-    b.onKeyReleased(QStringLiteral("StartTime"), editing(calc::clearDayTime));
-    b.onLeave(QStringLiteral("StartTime"), editing(calc::deriveDiveTimes));
-    b.onLeave(QStringLiteral("EndTime"), editing([](store::TData_Form& form) {
+    b.onEnter(fld::StartTime, editing(calc::proposeStartTime));
+    b.onKeyReleased(fld::StartTime, editing(calc::clearDayTime));
+    b.onLeave(fld::StartTime, editing(calc::deriveDiveTimes));
+    b.onLeave(fld::EndTime, editing([](store::TData_Form& form) {
                   form.Sync_log_time(1);
                   calc::updateNavigator(form);
               }));
-    b.onLeave(QStringLiteral("BottomTime"), editing([](store::TData_Form& form) {
+    b.onLeave(fld::BottomTime, editing([](store::TData_Form& form) {
                   calc::computeGasConsumption(form);
                   form.Sync_log_time(2);
               }));
@@ -120,18 +120,18 @@ void DiveLogPage::installFieldRules()
     }
     for (const char* field : {"T1SPSI", "T1EPSI", "T1T"})
         b.onEnter(QLatin1String(field), editing(calc::prefillTank1));
-    b.onLeave(QStringLiteral("T1O2"), editing(calc::computeOxygen));
-    b.onLeave(QStringLiteral("Gas"), editing(calc::applyBreathingGas));
-    b.onDoubleClick(QStringLiteral("SACRate"), [&d] { calc::showSacVolume(d); });
+    b.onLeave(fld::T1O2, editing(calc::computeOxygen));
+    b.onLeave(fld::Gas, editing(calc::applyBreathingGas));
+    b.onDoubleClick(fld::SACRate, [&d] { calc::showSacVolume(d); });
     auto* oxygen = qobject_cast<QLineEdit*>(m_form->field(fld::O2pp));
-    b.onTextChanged(QStringLiteral("O2pp"), [oxygen] { DiveLogForm::showOxygenWarning(oxygen); });
+    b.onTextChanged(fld::O2pp, [oxygen] { DiveLogForm::showOxygenWarning(oxygen); });
 
     // The dive site brings its type, location and altitude along.
-    b.onLeave(QStringLiteral("DiveSite"), editing(store::copyDiveSiteIntoDive));
+    b.onLeave(fld::DiveSite, editing(store::copyDiveSiteIntoDive));
 
     // The water conditions offered depend on how the diver got in.
     auto* conditions = static_cast<ListField*>(m_form->field(fld::WaterConditions));
-    b.onLeave(QStringLiteral("EntryType"), [&d, conditions] {
+    b.onLeave(fld::EntryType, [&d, conditions] {
         const QString entry = d.DiveLog_Table[fld::EntryType].asString();
         if (entry == QLatin1String("Shore Entry") || entry == QLatin1String("Boat Entry"))
             conditions->setItems(waterConditionsFor(entry));

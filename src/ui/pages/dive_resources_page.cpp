@@ -22,33 +22,33 @@ DiveResourcesPage::DiveResourcesPage(store::TData_Form& dataForm, QWidget* paren
     setObjectName(QStringLiteral("DiveResourcesPage"));
 
     FieldForm form(this->form(), binder(), QStringLiteral("DiveResources"));
-    form.text(QStringLiteral("CompanyName"), QStringLiteral("Company Name"), 0, 0, 2,
+    form.text(fld::CompanyName, QStringLiteral("Company Name"), 0, 0, 2,
               QStringLiteral("CompanyName_Edit"));
-    form.list(QStringLiteral("Type"), QStringLiteral("Type"), resourceTypeItems(), 0, 2);
-    auto* rating = form.list(QStringLiteral("Rating"), QStringLiteral("Rating"), ratingItems(), 0, 3);
+    form.list(fld::Type, QStringLiteral("Type"), resourceTypeItems(), 0, 2);
+    auto* rating = form.list(fld::Rating, QStringLiteral("Rating"), ratingItems(), 0, 3);
     rating->setToolTip(QStringLiteral("10 Best ... 1 Worst"));
 
-    form.text(QStringLiteral("Phone1"), QStringLiteral("Phone"), 1, 0);
-    form.text(QStringLiteral("Phone2"), QStringLiteral("Phone 2"), 1, 1);
-    form.text(QStringLiteral("Fax"), QStringLiteral("Fax"), 1, 2);
+    form.text(fld::Phone1, QStringLiteral("Phone"), 1, 0);
+    form.text(fld::Phone2, QStringLiteral("Phone 2"), 1, 1);
+    form.text(fld::Fax, QStringLiteral("Fax"), 1, 2);
 
-    form.text(QStringLiteral("Address1"), QStringLiteral("Address"), 2, 0, 2);
-    form.text(QStringLiteral("Address2"), QStringLiteral("Address (continued)"), 2, 2, 2);
-    form.text(QStringLiteral("City"), QStringLiteral("City"), 3, 0);
-    form.text(QStringLiteral("State"), QStringLiteral("State/Province"), 3, 1);
-    form.text(QStringLiteral("Country"), QStringLiteral("Country"), 3, 2);
-    form.text(QStringLiteral("ZipCode"), QStringLiteral("Post Code"), 3, 3);
+    form.text(fld::Address1, QStringLiteral("Address"), 2, 0, 2);
+    form.text(fld::Address2, QStringLiteral("Address (continued)"), 2, 2, 2);
+    form.text(fld::City, QStringLiteral("City"), 3, 0);
+    form.text(fld::State, QStringLiteral("State/Province"), 3, 1);
+    form.text(fld::Country, QStringLiteral("Country"), 3, 2);
+    form.text(fld::ZipCode, QStringLiteral("Post Code"), 3, 3);
 
-    auto* email = form.text(QStringLiteral("Email"), QStringLiteral("E-mail"), 4, 0, 2);
-    auto* web = form.text(QStringLiteral("WebAddress"), QStringLiteral("Web Address"), 4, 2, 2);
+    auto* email = form.text(fld::Email, QStringLiteral("E-mail"), 4, 0, 2);
+    auto* web = form.text(fld::WebAddress, QStringLiteral("Web Address"), 4, 2, 2);
     const QString openHint = QStringLiteral("Dbl Click to open");
     email->setToolTip(openHint);
     web->setToolTip(openHint);
     // A blank address opens nothing; the links themselves see to that.
-    binder().onDoubleClick(QStringLiteral("Email"), [email] { openMailTo(email->text().trimmed()); });
-    binder().onDoubleClick(QStringLiteral("WebAddress"), [web] { openWebAddress(web->text().trimmed()); });
+    binder().onDoubleClick(fld::Email, [email] { openMailTo(email->text().trimmed()); });
+    binder().onDoubleClick(fld::WebAddress, [web] { openWebAddress(web->text().trimmed()); });
 
-    form.memo(QStringLiteral("Comments"), QStringLiteral("Comments"), 5, 0, 1, 4);
+    form.memo(fld::Comments, QStringLiteral("Comments"), 5, 0, 1, 4);
     addOwnerRow(form, 6);
     form.grid()->setRowStretch(5, 1);
     evenColumns(form, 4);

@@ -18,15 +18,15 @@ DiveSitePage::DiveSitePage(store::TData_Form& dataForm, QWidget* parent)
     setObjectName(QStringLiteral("DiveSitePage"));
 
     FieldForm form(this->form(), binder(), QStringLiteral("DiveSite"));
-    form.text(QStringLiteral("DiveSite"), QStringLiteral("Dive Site"), 0, 0, 2, QStringLiteral("DiveSite_Edit"));
-    m_location = form.link(QStringLiteral("Location"), QStringLiteral("Location"), m_locations.get(), false, 1, 0, 2);
+    form.text(fld::DiveSite, QStringLiteral("Dive Site"), 0, 0, 2, QStringLiteral("DiveSite_Edit"));
+    m_location = form.link(fld::Location, QStringLiteral("Location"), m_locations.get(), false, 1, 0, 2);
     writeChoiceIntoRecord(m_location, binder(), QStringLiteral("Location"));
-    form.list(QStringLiteral("DiveType"), QStringLiteral("Dive Type"), diveSiteTypeItems(), 2, 0);
-    form.list(QStringLiteral("Rating"), QStringLiteral("Dive Site Rating"), ratingItems(), 2, 1);
-    form.text(QStringLiteral("Longitude"), QStringLiteral("Longitude"), 3, 0);
-    form.text(QStringLiteral("Latitude"), QStringLiteral("Latitude"), 3, 1);
-    form.text(QStringLiteral("Altitude"), QStringLiteral("Altitude"), 3, 2);
-    form.memo(QStringLiteral("Comments"), QStringLiteral("Comments"), 4, 0, 1, 4);
+    form.list(fld::DiveType, QStringLiteral("Dive Type"), diveSiteTypeItems(), 2, 0);
+    form.list(fld::Rating, QStringLiteral("Dive Site Rating"), ratingItems(), 2, 1);
+    form.text(fld::Longitude, QStringLiteral("Longitude"), 3, 0);
+    form.text(fld::Latitude, QStringLiteral("Latitude"), 3, 1);
+    form.text(fld::Altitude, QStringLiteral("Altitude"), 3, 2);
+    form.memo(fld::Comments, QStringLiteral("Comments"), 4, 0, 1, 4);
     addOwnerRow(form, 5);
 
     m_picture = new PictureFrame(this->form());

@@ -28,11 +28,6 @@ namespace {
 const QString kPrefix = QStringLiteral("Diver");
 const QString kFromLogs = QStringLiteral("Updated Automatically from logs");
 
-QString field(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
 /// A compound cell's own grid: no margin of its own, fields close together.
 void compact(QGridLayout* grid)
 {
@@ -61,35 +56,35 @@ DiversPage::DiversPage(store::TData_Form& dataForm, QWidget* parent)
     // totals from the logs, the certifications, the sub-pages and the owner.
     FieldForm form(this->form(), binder(), kPrefix);
     QGridLayout* grid = form.grid();
-    form.text(field("DiverName"), tr("Diver Name"), 0, 0, 2, QStringLiteral("DiverName_Edit"));
-    form.list(field("Sex"), tr("Sex"), {QStringLiteral("Male"), QStringLiteral("Female")}, 0, 2);
-    form.text(field("DateofBirth"), tr("Date of Birth"), 0, 3);
-    form.text(field("Height"), tr("Height"), 0, 4);
-    form.text(field("Phone_Home"), tr("Home Phone"), 1, 0);
-    form.text(field("Phone_Work"), tr("Work Phone"), 1, 1);
-    form.text(field("Email"), tr("E-mail"), 1, 2, 3);
-    form.text(field("Address1"), tr("Address"), 2, 0, 2);
-    form.text(field("Address2"), tr("Address (continued)"), 2, 2, 2);
-    form.text(field("ZipCode"), tr("Post Code"), 2, 4);
-    form.text(field("City"), tr("City"), 3, 0);
-    form.text(field("State"), tr("State/Province"), 3, 1);
-    form.text(field("Country"), tr("Country"), 3, 2);
+    form.text(fld::DiverName, tr("Diver Name"), 0, 0, 2, QStringLiteral("DiverName_Edit"));
+    form.list(fld::Sex, tr("Sex"), {QStringLiteral("Male"), QStringLiteral("Female")}, 0, 2);
+    form.text(fld::DateofBirth, tr("Date of Birth"), 0, 3);
+    form.text(fld::Height, tr("Height"), 0, 4);
+    form.text(fld::Phone_Home, tr("Home Phone"), 1, 0);
+    form.text(fld::Phone_Work, tr("Work Phone"), 1, 1);
+    form.text(fld::Email, tr("E-mail"), 1, 2, 3);
+    form.text(fld::Address1, tr("Address"), 2, 0, 2);
+    form.text(fld::Address2, tr("Address (continued)"), 2, 2, 2);
+    form.text(fld::ZipCode, tr("Post Code"), 2, 4);
+    form.text(fld::City, tr("City"), 3, 0);
+    form.text(fld::State, tr("State/Province"), 3, 1);
+    form.text(fld::Country, tr("Country"), 3, 2);
 
     // --- the totals the logs keep, with the unit buttons that convert the record
     auto* weightCell = new QWidget(this->form());
     FieldForm weight(weightCell, binder(), kPrefix);
     compact(weight.grid());
-    weight.text(field("Weight"), tr("Weight"), 0, 0);
+    weight.text(fld::Weight, tr("Weight"), 0, 0);
     m_weightUnit = unitButton("DiverWeightUnitButton", QStringLiteral("lb."), weightCell);
     weight.grid()->addWidget(m_weightUnit, 0, 1, Qt::AlignBottom);
     weight.grid()->setColumnStretch(2, 1); // the button stays beside its field
     grid->addWidget(weightCell, 3, 3, 1, 2);
 
-    QLineEdit* dives = form.readOnly(field("NumberofDives"), tr("Number of Dives"), 4, 0);
+    QLineEdit* dives = form.readOnly(fld::NumberofDives, tr("Number of Dives"), 4, 0);
     auto* depthCell = new QWidget(this->form());
     FieldForm depth(depthCell, binder(), kPrefix);
     compact(depth.grid());
-    QLineEdit* deepest = depth.readOnly(field("MaxDepth"), tr("Max Depth"), 0, 0);
+    QLineEdit* deepest = depth.readOnly(fld::MaxDepth, tr("Max Depth"), 0, 0);
     m_depthUnit = unitButton("DiverDepthUnitButton", QStringLiteral("Feet"), depthCell);
     depth.grid()->addWidget(m_depthUnit, 0, 1, Qt::AlignBottom);
     depth.grid()->setColumnStretch(2, 1);
@@ -118,15 +113,15 @@ DiversPage::DiversPage(store::TData_Form& dataForm, QWidget* parent)
     // A hidden view of the stored minutes tells of every change of them.
     auto* minutes = new QLineEdit(timeCell);
     minutes->hide();
-    binder().bind(minutes, field("TotalBottomTime"), true);
-    binder().onTextChanged(field("TotalBottomTime"), [this] { showDurationText(); });
+    binder().bind(minutes, fld::TotalBottomTime, true);
+    binder().onTextChanged(fld::TotalBottomTime, [this] { showDurationText(); });
     // The unit buttons follow the record's units whenever they change, not only when another
     // diver is shown: a record stored in other units (by the configuration, say) must not be
     // turned back by the next edit, which takes the units from these captions.
     auto* units = new QLineEdit(timeCell);
     units->hide();
-    binder().bind(units, field("Format"), true);
-    binder().onTextChanged(field("Format"), [this, units] {
+    binder().bind(units, fld::Format, true);
+    binder().onTextChanged(fld::Format, [this, units] {
         if (const auto captions = unitCaptions(units->text()))
             setDiverUnitCaptions(captions->depth, captions->weight);
     });
@@ -136,8 +131,8 @@ DiversPage::DiversPage(store::TData_Form& dataForm, QWidget* parent)
     FieldForm sac(sacCell, binder(), kPrefix);
     compact(sac.grid());
     sac.caption(tr("SAC Rate (PSI/Bar | vol.)"), 0, 0, 2, QStringLiteral("DiverSACRate_Caption"));
-    QLineEdit* sacRate = sac.readOnly(field("SACRate"), QString(), 1, 0);
-    QLineEdit* sacVolume = sac.readOnly(field("SACvol"), QString(), 1, 1);
+    QLineEdit* sacRate = sac.readOnly(fld::SACRate, QString(), 1, 0);
+    QLineEdit* sacVolume = sac.readOnly(fld::SACvol, QString(), 1, 1);
     grid->addWidget(sacCell, 4, 3, 1, 2, Qt::AlignBottom);
 
     for (QLineEdit* shown : {dives, deepest, m_totalTime, sacRate, sacVolume})
@@ -188,28 +183,28 @@ DiversPage::DiversPage(store::TData_Form& dataForm, QWidget* parent)
     m_tabs->addTab(m_picture, tr("Picture"));
 
     m_dives = new TableGrid(dataForm.divers_log_DataSource,
-                            {{field("DiveNumber"), tr("Dive#"), 60}, {field("DiveSite"), QString(), 300}}, m_tabs);
+                            {{fld::DiveNumber, tr("Dive#"), 60}, {fld::DiveSite, QString(), 300}}, m_tabs);
     m_dives->setObjectName(QStringLiteral("DiverDivesGrid"));
     connect(m_dives, &TableGrid::rowDoubleClicked, this, &DiversPage::openDive);
     m_tabs->addTab(m_dives, tr("Dives"));
 
     auto* emergencyPanel = new QWidget(m_tabs);
     FieldForm emergency(emergencyPanel, binder(), kPrefix);
-    emergency.text(field("EContact"), tr("Contact"), 0, 0);
-    emergency.text(field("EContactPhone"), tr("Phone Number"), 0, 1);
-    emergency.text(field("DANID"), tr("DAN ID#"), 0, 2);
-    emergency.text(field("EInsurance"), tr("Insurance co."), 1, 0, 2);
-    emergency.text(field("EPolicy"), tr("Policy #"), 1, 2);
-    emergency.list(field("DANLevel"), tr("DAN Level"),
+    emergency.text(fld::EContact, tr("Contact"), 0, 0);
+    emergency.text(fld::EContactPhone, tr("Phone Number"), 0, 1);
+    emergency.text(fld::DANID, tr("DAN ID#"), 0, 2);
+    emergency.text(fld::EInsurance, tr("Insurance co."), 1, 0, 2);
+    emergency.text(fld::EPolicy, tr("Policy #"), 1, 2);
+    emergency.list(fld::DANLevel, tr("DAN Level"),
                    {QStringLiteral("Master"), QStringLiteral("Plus"), QStringLiteral("Standard")}, 2, 0);
-    emergency.text(field("DANExpire"), tr("DAN Expiration"), 2, 1);
+    emergency.text(fld::DANExpire, tr("DAN Expiration"), 2, 1);
     emergency.grid()->setRowStretch(3, 1);
     addCaptions(emergency.captions());
     m_tabs->addTab(emergencyPanel, tr("Emergency"));
 
     auto* notesPanel = new QWidget(m_tabs);
     FieldForm notes(notesPanel, binder(), kPrefix);
-    notes.memo(field("Notes"), QString(), 0, 0, 1, 1);
+    notes.memo(fld::Notes, QString(), 0, 0, 1, 1);
     addCaptions(notes.captions());
     m_tabs->addTab(notesPanel, tr("Notes"));
 
@@ -217,13 +212,13 @@ DiversPage::DiversPage(store::TData_Form& dataForm, QWidget* parent)
     grid->setRowStretch(6, 1);
     addCaptions(form.captions());
 
-    binder().onDoubleClick(field("DateofBirth"), [this] {
+    binder().onDoubleClick(fld::DateofBirth, [this] {
         // Another diver's record is shown read-only: no picker to change it.
         if (binder().editable())
-            calc::pickDateTime(table(), field("DateofBirth"));
+            calc::pickDateTime(table(), fld::DateofBirth);
     });
-    binder().onDoubleClick(field("Email"), [this] {
-        if (auto* email = qobject_cast<QLineEdit*>(binder().widget(field("Email"))))
+    binder().onDoubleClick(fld::Email, [this] {
+        if (auto* email = qobject_cast<QLineEdit*>(binder().widget(fld::Email)))
             openMailTo(email->text());
     });
 
@@ -287,7 +282,7 @@ void DiversPage::enterPage()
         store::diverTotals(m_data);
     store::Table& dives = m_data.divers_log_table;
     if (dives.isOpen()) {
-        const store::Filter own = store::Filter::equals(field("DiverName"), divers.field(field("DiverName")).asString());
+        const store::Filter own = store::Filter::equals(fld::DiverName, divers.field(fld::DiverName).asString());
         if (dives.filterText() != own.text())
             dives.setFilter(own);
         m_dives->reload();
@@ -312,7 +307,7 @@ void DiversPage::openDive(int recNo)
         if (recNo <= 0 || !dives.isOpen())
             return;
         dives.setRecNo(recNo);
-        const QStringList keyFields{field("DiverName"), field("DiveNumber")};
+        const QStringList keyFields{fld::DiverName, fld::DiveNumber};
         const QVariantList key{dives.field(keyFields[0]).value(), dives.field(keyFields[1]).value()};
         // The diver's own dive opens on the Dive Log page, anybody else's on Others' Logs.
         if (m_data.DiveLog_Table.isOpen() && m_data.DiveLog_Table.locate(keyFields, key))
@@ -332,7 +327,7 @@ void DiversPage::showDurationText()
         return;
     }
     // No time logged yet reads as nothing logged: "0 days, 0 hrs, 0 min".
-    const store::Field& minutes = divers.field(field("TotalBottomTime"));
+    const store::Field& minutes = divers.field(fld::TotalBottomTime);
     m_totalTime->setText(calc::durationText(minutes.isNull() ? 0 : minutes.asInteger()));
     m_totalTime->setCursorPosition(0); // a long total shows its days first
 }

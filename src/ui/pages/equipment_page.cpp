@@ -23,23 +23,23 @@ EquipmentPage::EquipmentPage(store::TData_Form& dataForm, QWidget* parent)
 
     // Six narrow columns: the short fields share a row, the names take two columns each.
     FieldForm form(this->form(), binder(), QStringLiteral("Equipment"));
-    m_type = form.list(QStringLiteral("Type"), QStringLiteral("Type"), {}, 0, 0, 2,
+    m_type = form.list(fld::Type, QStringLiteral("Type"), {}, 0, 0, 2,
                        QStringLiteral("EquipmentType_Edit"));
-    m_make = form.list(QStringLiteral("Make"), QStringLiteral("Manufacturer"), {}, 0, 2, 2);
-    form.text(QStringLiteral("Model"), QStringLiteral("Model"), 0, 4, 2);
-    form.text(QStringLiteral("SerialNumber"), QStringLiteral("Serial Number"), 1, 0, 2);
-    form.text(QStringLiteral("Color"), QStringLiteral("Color"), 1, 2);
-    form.text(QStringLiteral("Size"), QStringLiteral("Size"), 1, 3);
-    form.text(QStringLiteral("Warranty"), QStringLiteral("Warranty"), 1, 4, 2);
-    form.link(QStringLiteral("DiveShop"), QStringLiteral("Purchased From"), m_shops.get(), true, 2, 0, 2);
-    installRecordLinks(*this, dataForm, {{QStringLiteral("DiveShop"), LinkedTable::DiveResources}});
-    auto* date = form.text(QStringLiteral("Date"), QStringLiteral("Purchase Date"), 2, 2, 2);
+    m_make = form.list(fld::Make, QStringLiteral("Manufacturer"), {}, 0, 2, 2);
+    form.text(fld::Model, QStringLiteral("Model"), 0, 4, 2);
+    form.text(fld::SerialNumber, QStringLiteral("Serial Number"), 1, 0, 2);
+    form.text(fld::Color, QStringLiteral("Color"), 1, 2);
+    form.text(fld::Size, QStringLiteral("Size"), 1, 3);
+    form.text(fld::Warranty, QStringLiteral("Warranty"), 1, 4, 2);
+    form.link(fld::DiveShop, QStringLiteral("Purchased From"), m_shops.get(), true, 2, 0, 2);
+    installRecordLinks(*this, dataForm, {{fld::DiveShop, LinkedTable::DiveResources}});
+    auto* date = form.text(fld::Date, QStringLiteral("Purchase Date"), 2, 2, 2);
     date->setToolTip(QStringLiteral("Dbl Click to pick a date"));
-    binder().onDoubleClick(QStringLiteral("Date"), [this] { calc::pickDateTime(table(), QStringLiteral("Date")); });
-    form.text(QStringLiteral("Price"), QStringLiteral("Price"), 2, 4);
-    m_currency = form.readOnly(QStringLiteral("Currency"), QStringLiteral("Currency"), 2, 5);
-    form.text(QStringLiteral("Description"), QStringLiteral("Description"), 3, 0, 6);
-    form.memo(QStringLiteral("Comments"), QStringLiteral("Comments"), 4, 0, 1, 3);
+    binder().onDoubleClick(fld::Date, [this] { calc::pickDateTime(table(), fld::Date); });
+    form.text(fld::Price, QStringLiteral("Price"), 2, 4);
+    m_currency = form.readOnly(fld::Currency, QStringLiteral("Currency"), 2, 5);
+    form.text(fld::Description, QStringLiteral("Description"), 3, 0, 6);
+    form.memo(fld::Comments, QStringLiteral("Comments"), 4, 0, 1, 3);
 
     m_subPages = new QTabWidget(this->form());
     m_subPages->setObjectName(QStringLiteral("EquipmentSubPages"));
@@ -50,7 +50,7 @@ EquipmentPage::EquipmentPage(store::TData_Form& dataForm, QWidget* parent)
     maintenancePage->setObjectName(QStringLiteral("EquipmentMaintenancePage"));
     FieldForm maintenance(maintenancePage, binder(), QStringLiteral("Equipment"));
     // The tab names the memo; a caption over it would only repeat that.
-    maintenance.memo(QStringLiteral("Maintenance"), QString(), 0, 0, 1, 1);
+    maintenance.memo(fld::Maintenance, QString(), 0, 0, 1, 1);
     m_subPages->addTab(maintenancePage, QStringLiteral("Maintenance"));
     form.grid()->addWidget(m_subPages, 4, 3, 1, 3);
 

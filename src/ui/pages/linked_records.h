@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/field_names.h"
+
 #include <QString>
 #include <QVector>
 
@@ -20,7 +22,7 @@ enum class LinkedTable { Divers, DiveSites, DiveResources };
 
 /// A link field of a page (by table field name) and the table whose record it names.
 struct RecordLink {
-    QString field;
+    store::FieldName field;
     LinkedTable to;
 };
 

@@ -34,7 +34,7 @@ OthersLogPage::OthersLogPage(store::TData_Form& dataForm, QWidget* parent)
     // The unit buttons only tell the units of another diver's entry: they convert nothing.
 
     auto* oxygen = qobject_cast<QLineEdit*>(m_form->field(fld::O2pp));
-    binder().onTextChanged(QStringLiteral("O2pp"), [oxygen] { DiveLogForm::showOxygenWarning(oxygen); });
+    binder().onTextChanged(fld::O2pp, [oxygen] { DiveLogForm::showOxygenWarning(oxygen); });
 
     m_form->commentsEnlargement()->followDoubleClicks();
 

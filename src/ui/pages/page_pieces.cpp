@@ -78,9 +78,9 @@ void PictureFrame::rescale()
 
 void addOwnerRow(FieldForm& form, int row, int nameSpan, int emailSpan)
 {
-    form.readOnly(QStringLiteral("OwnerName"), QStringLiteral("Owner"), row, 0, nameSpan);
-    form.readOnly(QStringLiteral("OwnerEmail"), QStringLiteral("Owner E-mail"), row, nameSpan, emailSpan);
-    auto* copy = form.check(QStringLiteral("CopyOnServer"), QStringLiteral("Copy on Server"), row, nameSpan + emailSpan);
+    form.readOnly(fld::OwnerName, QStringLiteral("Owner"), row, 0, nameSpan);
+    form.readOnly(fld::OwnerEmail, QStringLiteral("Owner E-mail"), row, nameSpan, emailSpan);
+    auto* copy = form.check(fld::CopyOnServer, QStringLiteral("Copy on Server"), row, nameSpan + emailSpan);
     // Whether a record is on the server is the sending's business, never the diver's.
     copy->setEnabled(false);
 }

@@ -174,7 +174,7 @@ void sizeToContents(QWidget* w, const store::Field* field, int span)
 
 } // namespace
 
-QLineEdit* FieldForm::text(const QString& field, const QString& caption, int row, int column, int span,
+QLineEdit* FieldForm::text(store::FieldName field, const QString& caption, int row, int column, int span,
                            const QString& objectName)
 {
     auto* w = new QLineEdit(m_panel);
@@ -186,7 +186,7 @@ QLineEdit* FieldForm::text(const QString& field, const QString& caption, int row
     return w;
 }
 
-QLineEdit* FieldForm::readOnly(const QString& field, const QString& caption, int row, int column, int span,
+QLineEdit* FieldForm::readOnly(store::FieldName field, const QString& caption, int row, int column, int span,
                                const QString& objectName)
 {
     auto* w = new QLineEdit(m_panel);
@@ -204,7 +204,7 @@ QLineEdit* FieldForm::readOnly(const QString& field, const QString& caption, int
     return w;
 }
 
-MemoField* FieldForm::memo(const QString& field, const QString& caption, int row, int column, int rowSpan, int span,
+MemoField* FieldForm::memo(store::FieldName field, const QString& caption, int row, int column, int rowSpan, int span,
                            const QString& objectName)
 {
     auto* w = new MemoField(m_panel);
@@ -217,7 +217,7 @@ MemoField* FieldForm::memo(const QString& field, const QString& caption, int row
     return w;
 }
 
-ListField* FieldForm::list(const QString& field, const QString& caption, const QStringList& items, int row,
+ListField* FieldForm::list(store::FieldName field, const QString& caption, const QStringList& items, int row,
                            int column, int span, const QString& objectName)
 {
     auto* w = new ListField(m_panel);
@@ -230,7 +230,7 @@ ListField* FieldForm::list(const QString& field, const QString& caption, const Q
     return w;
 }
 
-LinkField* FieldForm::link(const QString& field, const QString& caption, NameLookup* lookup, bool listFromLookup,
+LinkField* FieldForm::link(store::FieldName field, const QString& caption, NameLookup* lookup, bool listFromLookup,
                            int row, int column, int span, const QString& objectName)
 {
     auto* w = new LinkField(lookup, listFromLookup, m_panel);
@@ -242,7 +242,7 @@ LinkField* FieldForm::link(const QString& field, const QString& caption, NameLoo
     return w;
 }
 
-QCheckBox* FieldForm::check(const QString& field, const QString& caption, int row, int column,
+QCheckBox* FieldForm::check(store::FieldName field, const QString& caption, int row, int column,
                             const QString& objectName)
 {
     // The caption stands beside its box, as check boxes read best.

@@ -2,6 +2,7 @@
 
 #include "core/view_state.h"
 #include "ui/widgets/record_binder.h"
+#include "store/field_names.h"
 #include "ui/widgets/table_grid.h"
 
 #include <QColor>
@@ -39,18 +40,18 @@ public:
     QGridLayout* grid() const { return m_grid; }
     RecordBinder& binder() const { return m_binder; }
 
-    QLineEdit* text(const QString& field, const QString& caption, int row, int column, int span = 1,
+    QLineEdit* text(store::FieldName field, const QString& caption, int row, int column, int span = 1,
                     const QString& objectName = {});
-    QLineEdit* readOnly(const QString& field, const QString& caption, int row, int column, int span = 1,
+    QLineEdit* readOnly(store::FieldName field, const QString& caption, int row, int column, int span = 1,
                         const QString& objectName = {});
-    MemoField* memo(const QString& field, const QString& caption, int row, int column, int rowSpan, int span,
+    MemoField* memo(store::FieldName field, const QString& caption, int row, int column, int rowSpan, int span,
                     const QString& objectName = {});
-    ListField* list(const QString& field, const QString& caption, const QStringList& items, int row, int column,
+    ListField* list(store::FieldName field, const QString& caption, const QStringList& items, int row, int column,
                     int span = 1, const QString& objectName = {});
     /// `lookup` is not owned; `listFromLookup` fills the drop-down from it (else from `setItems`).
-    LinkField* link(const QString& field, const QString& caption, NameLookup* lookup, bool listFromLookup, int row,
+    LinkField* link(store::FieldName field, const QString& caption, NameLookup* lookup, bool listFromLookup, int row,
                     int column, int span = 1, const QString& objectName = {});
-    QCheckBox* check(const QString& field, const QString& caption, int row, int column,
+    QCheckBox* check(store::FieldName field, const QString& caption, int row, int column,
                      const QString& objectName = {});
     /// A caption alone (for unit labels and the like).
     QLabel* caption(const QString& text, int row, int column, int span = 1, const QString& objectName = {});

@@ -30,13 +30,8 @@ namespace {
 
 const QString kPrefix = QStringLiteral("Trip");
 
-QString field(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
 /// The cost fields whose sum is the trip's total.
-constexpr const char* kCosts[] = {"RoomRate", "AirFare", "DiveCost", "MealCost", "MiscCost"};
+constexpr store::FieldName kCosts[] = {fld::RoomRate, fld::AirFare, fld::DiveCost, fld::MealCost, fld::MiscCost};
 
 } // namespace
 
@@ -49,36 +44,36 @@ TripReportPage::TripReportPage(store::TData_Form& dataForm, QWidget* parent)
     setObjectName(QStringLiteral("TripReportPage"));
     // One grid lines up the fields, the report beside the sub-pages, and the owner row.
     FieldForm fields(form(), binder(), kPrefix);
-    fields.text(field("TripNumber"), tr("Trip Number"), 0, 0);
-    m_location = fields.link(field("Location"), tr("Location"), m_locations.get(), false, 0, 1, 3,
+    fields.text(fld::TripNumber, tr("Trip Number"), 0, 0);
+    m_location = fields.link(fld::Location, tr("Location"), m_locations.get(), false, 0, 1, 3,
                              QStringLiteral("TripLocation_Edit"));
-    writeChoiceIntoRecord(m_location, binder(), field("Location"));
-    fields.list(field("TripRating"), tr("Trip Rating"), ratingItems(), 0, 4);
-    fields.text(field("StartDate"), tr("Start Date"), 1, 0);
-    fields.text(field("EndDate"), tr("End Date"), 1, 1);
-    for (const char* date : {"StartDate", "EndDate"})
-        binder().onDoubleClick(field(date), [this, date] {
+    writeChoiceIntoRecord(m_location, binder(), fld::Location);
+    fields.list(fld::TripRating, tr("Trip Rating"), ratingItems(), 0, 4);
+    fields.text(fld::StartDate, tr("Start Date"), 1, 0);
+    fields.text(fld::EndDate, tr("End Date"), 1, 1);
+    for (store::FieldName date : {fld::StartDate, fld::EndDate})
+        binder().onDoubleClick(date, [this, date] {
             if (binder().editable())
-                calc::pickDateTime(table(), field(date));
+                calc::pickDateTime(table(), date);
         });
-    fields.link(field("TravelAgent"), tr("Travel Agent"), m_companies.get(), true, 1, 2, 3);
-    fields.link(field("DiveShop"), tr("Dive Shop"), m_companies.get(), true, 2, 0, 2);
-    fields.link(field("Lodging"), tr("Lodging"), m_companies.get(), true, 2, 2, 3);
+    fields.link(fld::TravelAgent, tr("Travel Agent"), m_companies.get(), true, 1, 2, 3);
+    fields.link(fld::DiveShop, tr("Dive Shop"), m_companies.get(), true, 2, 0, 2);
+    fields.link(fld::Lodging, tr("Lodging"), m_companies.get(), true, 2, 2, 3);
     installRecordLinks(*this, m_data,
-                       {{field("TravelAgent"), LinkedTable::DiveResources},
-                        {field("DiveShop"), LinkedTable::DiveResources},
-                        {field("Lodging"), LinkedTable::DiveResources}});
+                       {{fld::TravelAgent, LinkedTable::DiveResources},
+                        {fld::DiveShop, LinkedTable::DiveResources},
+                        {fld::Lodging, LinkedTable::DiveResources}});
     const char* const costCaptions[] = {"Room Rate", "Air Fare", "Dive Cost", "Meal Cost", "Misc. Cost"};
     for (int i = 0; i < 5; ++i) {
-        fields.text(field(kCosts[i]), tr(costCaptions[i]), 3, i);
-        binder().onLeave(field(kCosts[i]), [this] { updateTotalCost(); });
+        fields.text(kCosts[i], tr(costCaptions[i]), 3, i);
+        binder().onLeave(kCosts[i], [this] { updateTotalCost(); });
     }
-    fields.text(field("TotalCost"), tr("Total Cost"), 4, 0);
-    binder().onEnter(field("TotalCost"), [this] { updateTotalCost(); });
-    m_currency = fields.text(field("Currency"), tr("Currency"), 4, 1);
-    fields.text(field("NumberofDives"), tr("Number of Dives"), 4, 2);
+    fields.text(fld::TotalCost, tr("Total Cost"), 4, 0);
+    binder().onEnter(fld::TotalCost, [this] { updateTotalCost(); });
+    m_currency = fields.text(fld::Currency, tr("Currency"), 4, 1);
+    fields.text(fld::NumberofDives, tr("Number of Dives"), 4, 2);
 
-    MemoField* report = fields.memo(field("TripReport"), tr("Trip Report"), 5, 0, 1, 2);
+    MemoField* report = fields.memo(fld::TripReport, tr("Trip Report"), 5, 0, 1, 2);
     // A long report reads better at full size: a double click lets it fill the page.
     (new MemoEnlargement(report, form()))->followDoubleClicks();
     m_tabs = new QTabWidget(form());
@@ -111,8 +106,8 @@ TripReportPage::TripReportPage(store::TData_Form& dataForm, QWidget* parent)
     // The list follows the trip's memo through a hidden view of it.
     auto* memo = new QLineEdit(divesPanel);
     memo->hide();
-    binder().bind(memo, field("Dives"), true);
-    binder().onTextChanged(field("Dives"), [this] { showDives(); });
+    binder().bind(memo, fld::Dives, true);
+    binder().onTextChanged(fld::Dives, [this] { showDives(); });
 
     m_picture = new PictureFrame(m_tabs);
     m_picture->setObjectName(QStringLiteral("TripPicture"));
