@@ -18,7 +18,7 @@ void addDiveResource(TData_Form& data, const QString& companyName)
     if (!hasText(companyName) || !resources.isOpen())
         return;
     try {
-        if (resources.locate({QStringLiteral("CompanyName")}, {companyName}))
+        if (resources.locate({fld::CompanyName}, {companyName}))
             return;
         resources.appendRecord({companyName});
     } catch (const DatabaseError& e) {

@@ -62,7 +62,7 @@ qint64 nextDiveNumber(TData_Form& data, Table& ownLatest)
     Table divers(QStringLiteral("t_divers"));
     openSecondCursor(divers, data.Divers_Table);
     // The count is kept on the record the diver owns (the diver totals look there too).
-    divers.setFilter(Filter::equals(QStringLiteral("OwnerName"), user));
+    divers.setFilter(Filter::equals(fld::OwnerName, user));
     const bool found = divers.findKey({user});
     write_debug_message(kTrace, QStringLiteral("found , appending record"));
     if (found)

@@ -70,7 +70,7 @@ Totals totalsOf(Table& log, const QString& diverName, const QString& diverFormat
     using Column = RecordQuery::Column;
     const QString format = QStringLiteral("Format");
     const QString depth = QStringLiteral("MaximumDepth");
-    RecordQuery dives(log, Filter::equals(QStringLiteral("DiverName"), diverName));
+    RecordQuery dives(log, Filter::equals(fld::DiverName, diverName));
     const QVector<QVariantList> systems = dives.aggregate(
         {{Column::Kind::Count, {}}, {Column::Kind::Sum, QStringLiteral("BottomTime")}, {Column::Kind::Max, depth}},
         format);
@@ -168,7 +168,7 @@ void userDiverTotals(TData_Form& data)
     if (divers.recNo() > 0)
         for (const QString& key : divers.layout().primaryKey)
             shown.append(divers.field(key).value());
-    divers.setFilter(Filter::equals(QStringLiteral("OwnerName"), user));
+    divers.setFilter(Filter::equals(fld::OwnerName, user));
     try {
         // Without a record of the user's own name the first of the user's divers stays current.
         divers.findKey({user});

@@ -163,7 +163,7 @@ void diversDataChange(TData_Form& data, Table& divers, bool own)
     viewState().setControlShown(Page::Divers, PageControl::AddDiver, own);
     if (viewState().currentPage() != Page::Divers || !data.divers_log_table.isOpen())
         return;
-    const Filter dives = Filter::equals(QStringLiteral("DiverName"), divers[fld::DiverName].asString());
+    const Filter dives = Filter::equals(fld::DiverName, divers[fld::DiverName].asString());
     // Every keystroke lands here: refilter only when the diver really changed.
     if (data.divers_log_table.filterText() != dives.text())
         data.divers_log_table.setFilter(dives);

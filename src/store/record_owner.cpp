@@ -27,9 +27,9 @@ bool sharingSwitch(Sharing kind)
 Filter ownDivesFilter()
 {
     const ConfigRecord& cfg = config();
-    return Filter::allOf({Filter::equals(QStringLiteral("OwnerName"), cfg.userName),
-                          Filter::equals(QStringLiteral("OwnerEmail"), cfg.userEmail),
-                          Filter::equals(QStringLiteral("DiverName"), cfg.userName)});
+    return Filter::allOf({Filter::equals(fld::OwnerName, cfg.userName),
+                          Filter::equals(fld::OwnerEmail, cfg.userEmail),
+                          Filter::equals(fld::DiverName, cfg.userName)});
 }
 
 bool isOwnRecord(Table& table)

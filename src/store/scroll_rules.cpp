@@ -97,7 +97,7 @@ void diveSiteAfterScroll(TData_Form& data, Table& site)
         }
         starting = false;
     }
-    showPicturesWhere(data, Filter::equals(QStringLiteral("DiveSite"), site[fld::DiveSite].asString()));
+    showPicturesWhere(data, Filter::equals(fld::DiveSite, site[fld::DiveSite].asString()));
 }
 
 void travelAfterScroll(TData_Form& data, Table& travel)
@@ -107,9 +107,9 @@ void travelAfterScroll(TData_Form& data, Table& travel)
     viewState().setControlShown(Page::TripReport, PageControl::Currency,
                                 travel[fld::OwnerName].asString() != config().userName);
     // A trip's pictures carry its location, and its trip number where a site's name would be.
-    showPicturesWhere(data, Filter::allOf({Filter::equals(QStringLiteral("Location"),
+    showPicturesWhere(data, Filter::allOf({Filter::equals(fld::Location,
                                                           travel[fld::Location].asString()),
-                                           Filter::equals(QStringLiteral("DiveSite"),
+                                           Filter::equals(fld::DiveSite,
                                                           travel[fld::TripNumber].asString())}));
 }
 

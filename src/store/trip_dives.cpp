@@ -18,7 +18,7 @@ constexpr int kNumberLength = 5;
 void openOwnDives(Table& cursor, const Table& log)
 {
     openSecondCursor(cursor, log);
-    cursor.setFilter(Filter::allOf({log.filter(), Filter::equals(QStringLiteral("DiverName"), config().userName)}));
+    cursor.setFilter(Filter::allOf({log.filter(), Filter::equals(fld::DiverName, config().userName)}));
 }
 
 void ensureEditing(Table& table)

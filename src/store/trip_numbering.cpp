@@ -32,8 +32,8 @@ void newTrip(TData_Form&, Table& travel)
     travel[fld::LastModified].setAsDateTime(nowDayCount());
     travel[fld::TripNumber].setAsInteger(0);
     travel[fld::Shared].setAsBoolean(sharingSwitch(Sharing::Record));
-    const Filter own = Filter::allOf({Filter::equals(QStringLiteral("OwnerName"), user),
-                                      Filter::equals(QStringLiteral("OwnerEmail"), email)});
+    const Filter own = Filter::allOf({Filter::equals(fld::OwnerName, user),
+                                      Filter::equals(fld::OwnerEmail, email)});
     try {
         travel.setFilter(own);
     } catch (...) {

@@ -209,7 +209,7 @@ void TConfiguration_form::loadDiverUnits()
     store::Table divers;
     try {
         store::openSecondCursor(divers, m_data->Divers_Table);
-        if (divers.locate({QStringLiteral("DiverName")}, {user})) {
+        if (divers.locate({fld::DiverName}, {user})) {
             const bool imperial = divers[fld::Format].asInteger() == 0;
             (imperial ? m_imperial : m_metric)->setChecked(true);
         }

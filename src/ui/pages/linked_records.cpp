@@ -66,7 +66,7 @@ bool showOwnDive(store::TData_Form& data, const QString& diveNumber)
     const qint64 number = diveNumber.trimmed().toLongLong(&isNumber);
     store::Table& log = data.DiveLog_Table;
     if (!isNumber || !log.isOpen() ||
-        !log.locate({QStringLiteral("DiverName"), QStringLiteral("DiveNumber")}, {config().userName, number}))
+        !log.locate({fld::DiverName, fld::DiveNumber}, {config().userName, number}))
         return false;
     viewState().showPage(Page::DiveLog);
     return true;
