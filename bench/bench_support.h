@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -50,20 +50,30 @@ inline void reportPeak(benchmark::State& state)
     state.counters["peak_MB"] = peakMb();
 }
 
-/// Seconds one call of `work` takes (the best of three runs, so a busy machine disturbs less).
+/// The processor time the process has used, in seconds. Ratios are taken in processor time:
+/// on a machine shared with builds the wall clock mostly measures the others.
+inline double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+/// Processor seconds one call of `work` takes (the best of three runs).
 template <typename Work>
 double secondsOf(Work&& work)
 {
     double best = 1e30;
     for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpuSeconds();
         work();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best = std::min(best, cpuSeconds() - start);
     }
     return best;
 }
 
-/// Reports the time per iteration against plain SQLite doing the same work (`rawSeconds`).
+/// Reports the processor time per iteration (`totalSeconds` over all iterations) against
+/// plain SQLite doing the same work (`rawSeconds`).
 inline void reportRatio(benchmark::State& state, double totalSeconds, double rawSeconds)
 {
     if (state.iterations() > 0 && rawSeconds > 0)

@@ -158,13 +158,13 @@ void BM_PostLog(benchmark::State& state)
     for (auto _ : state) {
         auto home = std::make_unique<RulesHome>(0);
         Table& log = home->data->DiveLog_Table;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpuSeconds();
         for (int n = 1; n <= dives; ++n) {
             log.append();
             fillDive(log, n);
             log.post();
         }
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += cpuSeconds() - start;
         Table& divers = home->data->Divers_Table;
         divers.findKey({QStringLiteral("Jo")});
         state.counters["dives_counted"] = divers[QStringLiteral("NumberofDives")].asInteger();

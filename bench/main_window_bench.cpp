@@ -214,13 +214,13 @@ void BM_WalkShownLog(benchmark::State& state)
     store::Table& log = session.data->DiveLog_Table;
     double total = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpuSeconds();
         qint64 sum = 0;
         for (log.first(); !log.eof(); log.next())
             for (int i = 0; i < log.fieldCount(); ++i)
                 sum += log.field(i).value().toString().size();
         benchmark::DoNotOptimize(sum);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += cpuSeconds() - start;
     }
     RawReader raw(LongLogHome::of(int(state.range(0))).logFile);
     reportRatio(state, total, raw.seconds());

@@ -107,13 +107,13 @@ void BM_WalkCursor(benchmark::State& state)
     cursor.setFilter(store.data.DiveLog_Table.filter());
     double total = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpuSeconds();
         qint64 sum = 0;
         for (cursor.first(); !cursor.eof(); cursor.next())
             for (int i = 0; i < cursor.fieldCount(); ++i)
                 sum += cursor.field(i).value().toString().size();
         benchmark::DoNotOptimize(sum);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += cpuSeconds() - start;
     }
     reportRatio(state, total, rawOwnLogRead(dives));
     reportPeak(state);
@@ -127,10 +127,10 @@ void BM_KeyLookups(benchmark::State& state)
     Table& log = store.data.DiveLog_Table;
     double total = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpuSeconds();
         for (int i = 0; i < 1000; ++i)
             benchmark::DoNotOptimize(log.findKey({kJo, 1 + (i * 7919) % dives}));
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += cpuSeconds() - start;
     }
     QStringList columns;
     for (const FieldDef& f : schema::diveLog().fields)
@@ -215,10 +215,10 @@ void BM_AppendTable(benchmark::State& state)
         log.setPath(path);
         log.setDefinition(schema::diveLog());
         log.open();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpuSeconds();
         for (const QVariantList& row : rows)
             log.appendRecord(row);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += cpuSeconds() - start;
         log.close();
     }
     const double rawSeconds = secondsOf([&] {

@@ -2,7 +2,8 @@
 # Builds and runs the benchmarks (not part of the tests): the store and its rules, then the
 # main window, each at logs of 1,000, 10,000 and 50,000 dives. Extra arguments go to both
 # benchmark programs (e.g. --benchmark_filter=Post). Ends with one summary table: name,
-# log size, time per operation, ratio to plain SQLite where there is one, peak memory.
+# log size, time per operation (wall clock and processor), ratio to plain SQLite where there
+# is one (in processor time), peak memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -27,10 +28,11 @@ for path in sys.argv[1:]:
         name, _, size = b["name"].partition("/")
         size = size.split("/")[0]
         ratio = b.get("ratio")
-        rows.append((name, size, "%.3f %s" % (b["real_time"], b.get("time_unit", "ns")),
+        unit = b.get("time_unit", "ns")
+        rows.append((name, size, "%.3f %s" % (b["real_time"], unit), "%.3f %s" % (b["cpu_time"], unit),
                      "%.2f" % ratio if ratio is not None else "-",
                      "%.1f" % b["peak_MB"] if "peak_MB" in b else "-"))
-head = ("benchmark", "dives", "time/op", "ratio", "peak MB")
+head = ("benchmark", "dives", "time/op", "cpu/op", "ratio", "peak MB")
 widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
 line = lambda r: "  ".join(str(c).ljust(w) if i == 0 else str(c).rjust(w) for i, (c, w) in enumerate(zip(r, widths)))
 print()

@@ -134,6 +134,14 @@ const TableDef& SqliteFile::layout()
     return *m_layout;
 }
 
+bool SqliteFile::firstTime(const char* what)
+{
+    if (m_done.contains(what))
+        return false;
+    m_done.append(what);
+    return true;
+}
+
 // ---------------------------------------------------------------- bulk writes
 
 bool SqliteFile::inTransaction()

@@ -53,6 +53,9 @@ public:
 
     /// The layout the file describes, read once while the file is open.
     const TableDef& layout();
+    /// True the first time it is asked about `what` while the file is open: for checks of
+    /// the file's own helpers (indexes) that need doing once, not at every cursor's opening.
+    bool firstTime(const char* what);
 
     // --- bulk writes
     /// Runs `work` as one transaction over every file it writes to: all of it is stored, or,
@@ -85,6 +88,7 @@ private:
     std::list<QByteArray> m_uses;
     quint64 m_generation = 0;
     std::optional<TableDef> m_layout;
+    QList<QByteArray> m_done;
     std::vector<Table*> m_readers;
     bool m_inBatch = false;
 };

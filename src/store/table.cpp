@@ -129,6 +129,7 @@ void Table::open()
     for (int i = 0; i < m_layout.fields.size(); ++i)
         if (m_layout.fields[i].type == FieldType::AutoInc)
             m_autoIncField = i;
+    buildWriteSql();
     try {
         buildOrder();
         for (const QString& f : m_filter.fields())
@@ -143,7 +144,8 @@ void Table::open()
             setEmpty();
         else
             m_cachedRecNo = 1;
-        table_file::ensureOwnerIndex(*m_file, m_layout);
+        if (m_file->firstTime("owner index"))
+            table_file::ensureOwnerIndex(*m_file, m_layout);
     } catch (...) {
         m_state = State::Inactive;
         releaseFile();
@@ -304,12 +306,26 @@ void Table::clearFilter()
 
 // ---------------------------------------------------------------- SQL pieces
 
+void Table::buildWriteSql()
+{
+    QStringList columns;
+    for (const FieldDef& f : m_layout.fields)
+        columns.append(quoted(f.name));
+    m_selectSql = QStringLiteral("SELECT rowid,") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM records");
+    for (int index : m_foldedFields)
+        columns.append(quoted(table_file::foldedColumn(m_layout.fields[index].name)));
+    m_insertSql = QStringLiteral("INSERT INTO records(%1) VALUES(%2)")
+                      .arg(columns.join(QLatin1Char(',')),
+                           QString(QStringLiteral("?,")).repeated(columns.size() - 1) + QLatin1Char('?'))
+                      .toUtf8();
+    m_updateSql = QStringLiteral("UPDATE records SET %1=? WHERE rowid=?")
+                      .arg(columns.join(QStringLiteral("=?,")))
+                      .toUtf8();
+}
+
 QByteArray Table::selectSql(const QString& where, const QString& order, const QString& tail) const
 {
-    QString sql = QStringLiteral("SELECT rowid");
-    for (const FieldDef& f : m_layout.fields)
-        sql += QLatin1Char(',') + quoted(f.name);
-    sql += QStringLiteral(" FROM records");
+    QString sql = m_selectSql;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     if (!order.isEmpty())

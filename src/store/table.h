@@ -173,6 +173,7 @@ private:
     void buildOrder();
     void buildStatements();
     QByteArray selectSql(const QString& where, const QString& order, const QString& tail) const;
+    void buildWriteSql();
     QString orderBy(bool descending) const;
     QString rowValue(bool withRowid) const;
     QString filterSql(QVariantList& params) const;
@@ -204,6 +205,9 @@ private:
     void countAfterWrite(int knownCount, int change);
 
     Navigation m_nav;
+    QString m_selectSql;   ///< "SELECT rowid,<every field> FROM records", built at open
+    QByteArray m_insertSql;
+    QByteArray m_updateSql;
     QString m_objectName;
     QString m_path;
     std::optional<TableDef> m_expected;

@@ -109,15 +109,7 @@ void Table::writeInsert()
             m_file->fail(sqlite3_errcode(m_file->handle()), sql);
         m_buffer[m_autoIncField] = QVariant::fromValue(sqlite3_column_int64(stmt, 0));
     }
-    QStringList columns;
-    for (const FieldDef& f : m_layout.fields)
-        columns.append(quoted(f.name));
-    for (int index : m_foldedFields)
-        columns.append(quoted(table_file::foldedColumn(m_layout.fields[index].name)));
-    const QString sql = QStringLiteral("INSERT INTO records(%1) VALUES(%2)")
-                            .arg(columns.join(QLatin1Char(',')),
-                                 QString(QStringLiteral("?,")).repeated(columns.size() - 1) + QLatin1Char('?'));
-    sqlite3_stmt* stmt = m_file->statement(sql.toUtf8());
+    sqlite3_stmt* stmt = m_file->statement(m_insertSql);
     StatementScope scope(stmt);
     bindAll(stmt, storedValues());
     const int rc = sqlite3_step(stmt);
@@ -164,13 +156,7 @@ void Table::writeUpdate()
     }
     const int knownCount = cachesValid() ? m_cachedCount : -1;
     const bool wasIn = knownCount >= 0 && filterFieldsChanged && matchesFilter(m_pos.rowid);
-    QStringList sets;
-    for (const FieldDef& f : m_layout.fields)
-        sets.append(quoted(f.name) + QStringLiteral("=?"));
-    for (int index : m_foldedFields)
-        sets.append(quoted(table_file::foldedColumn(m_layout.fields[index].name)) + QStringLiteral("=?"));
-    const QString sql = QStringLiteral("UPDATE records SET %1 WHERE rowid=?").arg(sets.join(QLatin1Char(',')));
-    sqlite3_stmt* stmt = m_file->statement(sql.toUtf8());
+    sqlite3_stmt* stmt = m_file->statement(m_updateSql);
     StatementScope scope(stmt);
     QVariantList values = storedValues();
     values.append(QVariant::fromValue(m_pos.rowid));
