@@ -4,6 +4,8 @@
 // fills it (every field, with real-looking text), plain SQLite readers that read each column
 // as its field's type, and the memory and ratio counters every benchmark reports.
 #include "store/field_def.h"
+#include "store/record_query.h"
+#include "store/table.h"
 #include "store/schema.h"
 #include "store/table_file.h"
 
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <cstdio>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -32,9 +35,11 @@ inline double peakMb()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-/// The resident set size now, in MB (what a leak makes grow).
+/// The resident set size now, in MB (what a leak makes grow). Freed memory is handed back
+/// first, so memory a benchmark frees and another reuses does not hide a growth.
 inline double residentMb()
 {
+    malloc_trim(0);
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
@@ -239,6 +244,19 @@ inline qint64 readRowsTyped(sqlite3_stmt* stmt)
         }
     }
     sqlite3_reset(stmt);
+    return sum;
+}
+
+/// Every field of the records `log` shows, typed, through the row reader; returns a figure
+/// that depends on all of them, as `readRowsTyped` does for plain SQLite.
+inline qint64 readShownTyped(store::Table& log)
+{
+    qint64 sum = 0;
+    store::RecordQuery query(log, log.filter());
+    store::RecordQuery::RowReader rows = query.rows();
+    while (rows.next())
+        for (const QVariant& v : rows.values())
+            sum += v.typeId() == QMetaType::QString ? v.toString().size() : v.toLongLong();
     return sum;
 }
 

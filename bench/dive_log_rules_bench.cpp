@@ -149,21 +149,29 @@ void BM_DiverTotals(benchmark::State& state)
 }
 BENCHMARK(BM_DiverTotals)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 
-/// Posting a whole log entry by entry from an empty log, each post its own transaction; the
-/// plain side writes the same rows in one transaction.
-void BM_PostLog(benchmark::State& state)
+/// Posts a whole log entry by entry from an empty log, each post its own transaction or, with
+/// `bulk`, all in one bulk write (a download or an import: every rule still runs on every
+/// entry, the totals and lists are brought up to date once at the end). The plain side
+/// writes the same rows in one transaction.
+void postWholeLog(benchmark::State& state, bool bulk)
 {
     const int dives = int(state.range(0));
     double total = 0;
     for (auto _ : state) {
         auto home = std::make_unique<RulesHome>(0);
         Table& log = home->data->DiveLog_Table;
+        auto postAll = [&] {
+            for (int n = 1; n <= dives; ++n) {
+                log.append();
+                fillDive(log, n);
+                log.post();
+            }
+        };
         const double start = cpuSeconds();
-        for (int n = 1; n <= dives; ++n) {
-            log.append();
-            fillDive(log, n);
-            log.post();
-        }
+        if (bulk)
+            home->data->bulkWrite(postAll);
+        else
+            postAll();
         total += cpuSeconds() - start;
         Table& divers = home->data->Divers_Table;
         divers.findKey({QStringLiteral("Jo")});
@@ -172,6 +180,17 @@ void BM_PostLog(benchmark::State& state)
     reportRatio(state, total, rawLogWrite(dives));
     reportPeak(state);
 }
+
+void BM_PostLog(benchmark::State& state)
+{
+    postWholeLog(state, false);
+}
 BENCHMARK(BM_PostLog)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BulkPostLog(benchmark::State& state)
+{
+    postWholeLog(state, true);
+}
+BENCHMARK(BM_BulkPostLog)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -227,6 +227,22 @@ void BM_WalkShownLog(benchmark::State& state)
     reportPeak(state);
 }
 
+/// The same pass through the row reader: the page's cursor stays, no rule runs per row.
+void BM_ReadShownLog(benchmark::State& state)
+{
+    Session session(int(state.range(0)));
+    store::Table& log = session.data->DiveLog_Table;
+    double total = 0;
+    for (auto _ : state) {
+        const double start = cpuSeconds();
+        benchmark::DoNotOptimize(readShownTyped(log));
+        total += cpuSeconds() - start;
+    }
+    RawReader raw(LongLogHome::of(int(state.range(0))).logFile);
+    reportRatio(state, total, raw.seconds());
+    reportPeak(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_StartToUsableWindow)->Apply(logSizes)->Unit(benchmark::kMillisecond);
@@ -235,6 +251,7 @@ BENCHMARK(BM_NextRecord)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableViewToEnd)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableViewJumps)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WalkShownLog)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadShownLog)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

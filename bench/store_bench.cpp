@@ -120,6 +120,24 @@ void BM_WalkCursor(benchmark::State& state)
 }
 BENCHMARK(BM_WalkCursor)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 
+/// The same pass through the row reader, as statistics, Find, the exports and the web pages
+/// read the log: every field, typed, in the page's order and filter.
+void BM_ReadRows(benchmark::State& state)
+{
+    const int dives = int(state.range(0));
+    OpenStore store(dives);
+    Table& log = store.data.DiveLog_Table;
+    double total = 0;
+    for (auto _ : state) {
+        const double start = cpuSeconds();
+        benchmark::DoNotOptimize(readShownTyped(log));
+        total += cpuSeconds() - start;
+    }
+    reportRatio(state, total, rawOwnLogRead(dives));
+    reportPeak(state);
+}
+BENCHMARK(BM_ReadRows)->Apply(logSizes)->Unit(benchmark::kMillisecond);
+
 void BM_KeyLookups(benchmark::State& state)
 {
     const int dives = int(state.range(0));

@@ -66,12 +66,7 @@ RecordQuery::RowReader RecordQuery::rows(const QStringList& fieldNames)
     for (const QString& name : fieldNames)
         add(fieldIndex(name));
     QVariantList params;
-    const QString where = m_table.filterSql(m_filter, params);
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM records%2 ORDER BY %3")
-                               .arg(columns.join(QLatin1Char(',')),
-                                    where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
-                                    m_table.orderBy(false))
-                               .toUtf8();
+    const QByteArray sql = orderedSelect(columns, params, false, QString());
     SqliteFile& file = *m_table.m_file;
     // A statement of the reader's own: the cache may drop its statements while this one steps.
     sqlite3_stmt* stmt = nullptr;
@@ -264,14 +259,19 @@ QVector<QVariantList> RecordQuery::lastRecords(const QStringList& fieldNames, in
     }
     checkFields(m_filter);
     QVariantList params;
-    const QString where = m_table.filterSql(m_filter, params);
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM records%2 ORDER BY %3 LIMIT %4")
-                               .arg(columns.join(QLatin1Char(',')),
-                                    where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
-                                    m_table.orderBy(true))
-                               .arg(limit)
-                               .toUtf8();
+    const QByteArray sql = orderedSelect(columns, params, true, QStringLiteral(" LIMIT ?"));
+    params.append(QVariant::fromValue(qint64(limit)));
     return run(sql, params, fields);
+}
+
+QByteArray RecordQuery::orderedSelect(const QStringList& columns, QVariantList& params, bool descending,
+                                      const QString& tail) const
+{
+    const QString where = m_table.filterSql(m_filter, params);
+    return QStringLiteral("SELECT %1 FROM records%2 ORDER BY %3%4")
+        .arg(columns.join(QLatin1Char(',')), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+             m_table.orderBy(descending), tail)
+        .toUtf8();
 }
 
 QVector<QVariantList> RecordQuery::run(const QByteArray& sql, const QVariantList& params, const QVector<int>& fields)

@@ -97,6 +97,10 @@ private:
     /// Runs the statement and reads its rows; `fields` maps columns to fields (-1: a count).
     QVector<QVariantList> run(const QByteArray& sql, const QVariantList& params, const QVector<int>& fields);
     void checkFields(const Filter& filter) const;
+    /// "SELECT <columns> FROM records WHERE <the query's filter> ORDER BY <the table's order>"
+    /// and the tail; the filter's values are appended to `params`.
+    QByteArray orderedSelect(const QStringList& columns, QVariantList& params, bool descending,
+                             const QString& tail) const;
 
     Table& m_table;
     Filter m_filter;

@@ -233,16 +233,20 @@ TableDef readLayout(SqliteFile& file)
     return def;
 }
 
-const char* const kOwnerIndex = "zaf_owner";
+const char* const kOwnerIndex = "zaf_owner_key";
 
 void ensureOwnerIndex(SqliteFile& file, const TableDef& def)
 {
     const int owner = def.fieldIndex(QStringLiteral("OwnerName"));
     if (owner < 0 || def.primaryKey.isEmpty())
         return;
+    // The owner is left out of the key columns that follow: with the owner fixed by the filter
+    // the rest then gives the key order, which a repeated owner column would interrupt.
     // A secondary order is not covered: the tables shown in one are small.
-    const QString columns = quoted(def.fields[owner].name) + QLatin1Char(',') +
-                            indexColumns(def, IndexDef{QString(), def.primaryKey, true, false});
+    QStringList key = def.primaryKey;
+    key.removeIf([&](const QString& f) { return f.compare(def.fields[owner].name, Qt::CaseInsensitive) == 0; });
+    const QString columns = quoted(def.fields[owner].name) +
+                            (key.isEmpty() ? QString() : QLatin1Char(',') + indexColumns(def, IndexDef{QString(), key, true, false}));
     file.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON records(%2)")
                   .arg(QLatin1String(kOwnerIndex), columns)
                   .toUtf8());

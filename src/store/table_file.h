@@ -37,7 +37,7 @@ TableDef readLayout(SqliteFile& file);
 /// The name of the index on the owner and the primary key, for a table that has both.
 extern const char* const kOwnerIndex;
 /// Makes sure a table with an owner stamp and a primary key has the index `kOwnerIndex` on
-/// (OwnerName, primary key fields): the program shows every such table filtered to one
+/// (OwnerName, the other primary key fields): the program shows every such table filtered to one
 /// owner, in key order, and that index answers both without reading other owners' records.
 /// It is the engine's own help, not part of the layout. Throws DatabaseError.
 void ensureOwnerIndex(SqliteFile& file, const TableDef& def);

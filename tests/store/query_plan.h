@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/table.h"
+
 #include <QByteArray>
 #include <QString>
 #include <gtest/gtest.h>
@@ -22,6 +24,23 @@ inline QString queryPlan(const QString& fileName, const QByteArray& sql)
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return detail;
+}
+
+/// Every statement a cursor steps with must seek in an index and never sort: a scan from the
+/// start makes a walk over a long log quadratic, a sort reads the whole table per step.
+inline void expectSeeksWithoutSorting(const store::Table::Navigation& nav, const QString& file)
+{
+    const std::pair<const char*, QByteArray> steps[] = {
+        {"first", nav.first},     {"last", nav.last},       {"next", nav.next},       {"prior", nav.prior},
+        {"firstAt", nav.firstAt}, {"lastAt", nav.lastAt},   {"nextAt", nav.nextAt},   {"priorAt", nav.priorAt},
+    };
+    for (const auto& [name, sql] : steps) {
+        const QString plan = queryPlan(file, sql);
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << name << ": " << plan.toStdString();
+        if (sql.contains("> (") || sql.contains("< (")) {
+            EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH"))) << name << ": " << plan.toStdString();
+        }
+    }
 }
 
 } // namespace zaf::test

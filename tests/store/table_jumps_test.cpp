@@ -12,23 +12,6 @@ namespace {
 using store::Filter;
 using store::Table;
 
-/// Every statement a cursor steps with must seek in an index and never sort: a scan from the
-/// start makes a walk over a long log quadratic, a sort reads the whole table per step.
-void expectSeeksWithoutSorting(const Table::Navigation& nav, const QString& file)
-{
-    const std::pair<const char*, QByteArray> steps[] = {
-        {"first", nav.first},     {"last", nav.last},       {"next", nav.next},       {"prior", nav.prior},
-        {"firstAt", nav.firstAt}, {"lastAt", nav.lastAt},   {"nextAt", nav.nextAt},   {"priorAt", nav.priorAt},
-    };
-    for (const auto& [name, sql] : steps) {
-        const QString plan = queryPlan(file, sql);
-        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << name << ": " << plan.toStdString();
-        if (sql.contains("> (") || sql.contains("< (")) {
-            EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH"))) << name << ": " << plan.toStdString();
-        }
-    }
-}
-
 TEST_F(TableFixture, NavigationSeeksInTheIndex)
 {
     for (int n = 0; n < 50; ++n)
