@@ -1,6 +1,7 @@
-// Cost of posting one dive log entry through every rule of the dive log (carry-over,
-// stamps, unit fill-in, list and companion look-ups, the diver totals over the whole log,
-// the scroll and ownership display) with the diver's log holding 10 or 10,000 dives.
+// Cost of posting dive log entries through every rule of the dive log (carry-over, stamps,
+// unit fill-in, list and companion look-ups, the diver totals, the scroll and ownership
+// display) with the diver's log holding 1,000, 10,000 or 50,000 dives.
+#include "bench_support.h"
 #include "core/config_record.h"
 #include "core/program_dir.h"
 #include "core/view_state.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace zaf::store;
+using namespace zaf::bench;
 
 /// The window with the Dive Log page showing, so the scroll rule does its full work.
 class DivePageView : public zaf::ViewState {
@@ -78,18 +80,14 @@ struct RulesHome {
                                                         {{QStringLiteral("CompanyName"), QStringLiteral("Blue Shop")},
                                                          {QStringLiteral("OwnerName"), jo},
                                                          {QStringLiteral("OwnerEmail"), mail}}));
+        QVector<QVariantList> rows;
+        for (int n = 1; n <= dives; ++n)
+            rows.append(realisticDive(n, QStringLiteral("Jo"), QStringLiteral("jo@example.org")));
+        writeRaw(data->DiveLog_Table.fileName(), rows);
         raw = std::make_unique<Table>(QStringLiteral("raw"));
         raw->setDefinition(schema::diveLog());
         raw->setPath(data->DiveLog_Table.path());
         raw->open();
-        for (int n = 1; n <= dives; ++n) {
-            raw->append();
-            fillDive(*raw, n);
-            (*raw)[fld::DiverName].setAsString(QStringLiteral("Jo"));
-            (*raw)[fld::OwnerName].setAsString(QStringLiteral("Jo"));
-            (*raw)[fld::OwnerEmail].setAsString(QStringLiteral("jo@example.org"));
-            raw->post();
-        }
         data->DiveLog_Table.setFilter(Filter::equals(QStringLiteral("OwnerName"), QStringLiteral("Jo")));
         data->DiveLog_Table.last();
     }
@@ -101,6 +99,20 @@ struct RulesHome {
         zaf::config() = zaf::ConfigRecord();
     }
 };
+
+/// Seconds plain SQLite takes to write `dives` rows of the log in one transaction.
+double rawLogWrite(int dives)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/DiveLog");
+    QVector<QVariantList> rows;
+    for (int n = 1; n <= dives; ++n)
+        rows.append(realisticDive(n, QStringLiteral("Jo"), QStringLiteral("jo@example.org")));
+    return secondsOf([&] {
+        table_file::create(path, schema::diveLog());
+        writeRaw(table_file::fileNameFor(path), rows);
+    });
+}
 
 /// One post of a new entry with the log at a steady size: the entry is taken out again
 /// (outside the timing) so every iteration meets the same log.
@@ -121,8 +133,9 @@ void BM_PostEntry(benchmark::State& state)
     Table& divers = home.data->Divers_Table;
     divers.findKey({QStringLiteral("Jo")});
     state.counters["dives_counted"] = divers[fld::NumberofDives].asInteger();
+    reportPeak(state);
 }
-BENCHMARK(BM_PostEntry)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostEntry)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 
 /// The diver totals alone, the part of a post that reads the diver's whole log.
 void BM_DiverTotals(benchmark::State& state)
@@ -132,31 +145,52 @@ void BM_DiverTotals(benchmark::State& state)
     for (auto _ : state)
         diverTotals(*home.data);
     state.counters["dives_counted"] = home.data->Divers_Table[fld::NumberofDives].asInteger();
+    reportPeak(state);
 }
-BENCHMARK(BM_DiverTotals)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiverTotals)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 
-/// Posting a whole log of 10,000 entries one after the other from an empty log.
-void BM_PostTenThousandEntries(benchmark::State& state)
+/// Posts a whole log entry by entry from an empty log, each post its own transaction or, with
+/// `bulk`, all in one bulk write (a download or an import: every rule still runs on every
+/// entry, the totals and lists are brought up to date once at the end). The plain side
+/// writes the same rows in one transaction.
+void postWholeLog(benchmark::State& state, bool bulk)
 {
-    std::unique_ptr<RulesHome> home;
+    const int dives = int(state.range(0));
+    double total = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        home = std::make_unique<RulesHome>(0);
+        auto home = std::make_unique<RulesHome>(0);
         Table& log = home->data->DiveLog_Table;
-        state.ResumeTiming();
-        for (int n = 1; n <= 10000; ++n) {
-            log.append();
-            fillDive(log, n);
-            log.post();
-        }
-        state.PauseTiming();
+        auto postAll = [&] {
+            for (int n = 1; n <= dives; ++n) {
+                log.append();
+                fillDive(log, n);
+                log.post();
+            }
+        };
+        const double start = cpuSeconds();
+        if (bulk)
+            home->data->bulkWrite(postAll);
+        else
+            postAll();
+        total += cpuSeconds() - start;
         Table& divers = home->data->Divers_Table;
         divers.findKey({QStringLiteral("Jo")});
         state.counters["dives_counted"] = divers[fld::NumberofDives].asInteger();
-        home.reset();
-        state.ResumeTiming();
     }
+    reportRatio(state, total, rawLogWrite(dives));
+    reportPeak(state);
 }
-BENCHMARK(BM_PostTenThousandEntries)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PostLog(benchmark::State& state)
+{
+    postWholeLog(state, false);
+}
+BENCHMARK(BM_PostLog)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BulkPostLog(benchmark::State& state)
+{
+    postWholeLog(state, true);
+}
+BENCHMARK(BM_BulkPostLog)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,6 +1,8 @@
-// How the main window feels with a long log: 10,000 dives of the logged-in diver. Start to a
-// usable window after login, a page change, the next record, and opening the dive log's
-// table view and scrolling to its end.
+// How the main window feels with a long log: 1,000, 10,000 and 50,000 dives of the logged-in
+// diver, every field filled. Start to a usable window after login, a page change, the next
+// record, opening the dive log's table view and scrolling to its end, scroll jumps in the
+// table view, and a pass over the shown log.
+#include "bench_support.h"
 #include "core/app_state.h"
 #include "core/config_record.h"
 #include "core/program_dir.h"
@@ -18,18 +20,18 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 
 namespace {
 
 using namespace zaf;
+using namespace zaf::bench;
 
-constexpr int kDives = 10000;
-
-/// A home whose log holds kDives dives of "Jo", written once for the whole run.
+/// A home whose log holds `dives` dives of "Jo", written once per size for the whole run.
 class LongLogHome {
 public:
-    LongLogHome()
+    explicit LongLogHome(int dives)
     {
         setProgramDirectory(m_dir.path());
         logIn();
@@ -40,25 +42,23 @@ public:
         data.Divers_Table[fld::DiverName].setAsString(jo);
         data.Divers_Table.post();
         // Written past the record rules: the benchmark measures the window, not the filling.
-        store::Table raw(QStringLiteral("raw"));
-        raw.setDefinition(store::schema::diveLog());
-        raw.setPath(data.DiveLog_Table.path());
-        raw.open();
-        for (int n = 1; n <= kDives; ++n) {
-            raw.append();
-            raw[fld::DiverName].setAsString(jo);
-            raw[fld::DiveNumber].setAsInteger(n);
-            raw[fld::StartTime].setAsDateTime(40000.0 + n * 0.25);
-            raw[fld::DiveSite].setAsString(QStringLiteral("North Wall"));
-            raw[fld::Location].setAsString(QStringLiteral("Reef Bay"));
-            raw[fld::MaximumDepth].setAsFloat(10 + n % 30);
-            raw[fld::BottomTime].setAsInteger(45);
-            raw[fld::SACRate].setAsFloat(18);
-            raw[fld::Format].setAsInteger(0);
-            raw[fld::OwnerName].setAsString(jo);
-            raw[fld::OwnerEmail].setAsString(mail);
-            raw.post();
-        }
+        QVector<QVariantList> rows;
+        for (int n = 1; n <= dives; ++n)
+            rows.append(realisticDive(n, jo, mail));
+        logFile = data.DiveLog_Table.fileName();
+        data.ZAF_Database.close();
+        writeRaw(logFile, rows);
+    }
+
+    /// The home of that size, made on first use; the program directory points at it.
+    static LongLogHome& of(int dives)
+    {
+        static std::map<int, std::unique_ptr<LongLogHome>> homes;
+        auto& h = homes[dives];
+        if (!h)
+            h = std::make_unique<LongLogHome>(dives);
+        setProgramDirectory(h->m_dir.path());
+        return *h;
     }
 
     static void logIn()
@@ -67,8 +67,32 @@ public:
         config().userEmail = QStringLiteral("jo@example.org");
     }
 
+    QString logFile;
+
 private:
     QTemporaryDir m_dir;
+};
+
+/// The diver's own log read with plain SQLite, every column as its type.
+struct RawReader {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    explicit RawReader(const QString& file)
+    {
+        sqlite3_open(file.toUtf8().constData(), &db);
+        const QByteArray sql = selectOwnLogInOrder();
+        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, "Jo", -1, SQLITE_STATIC);
+    }
+    ~RawReader()
+    {
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    double seconds()
+    {
+        return secondsOf([&] { benchmark::DoNotOptimize(readRowsTyped(stmt)); });
+    }
 };
 
 /// The program as it stands after login: window, store, the log filtered to the diver.
@@ -76,8 +100,9 @@ struct Session {
     std::unique_ptr<gui::TMain> main;
     std::unique_ptr<store::TData_Form> data;
 
-    Session()
+    explicit Session(int dives)
     {
+        LongLogHome::of(dives);
         main = std::make_unique<gui::TMain>();
         main->terminateHook = [] {};
         data = std::make_unique<store::TData_Form>();
@@ -101,7 +126,7 @@ struct Session {
 void BM_StartToUsableWindow(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto session = std::make_unique<Session>();
+        auto session = std::make_unique<Session>(int(state.range(0)));
         benchmark::DoNotOptimize(session->main.get());
         state.PauseTiming(); // closing the window is not part of starting it
         session.reset();
@@ -111,7 +136,7 @@ void BM_StartToUsableWindow(benchmark::State& state)
 
 void BM_PageChange(benchmark::State& state)
 {
-    Session session;
+    Session session(int(state.range(0)));
     bool divers = true;
     for (auto _ : state) {
         session.main->showPage(divers ? Page::Divers : Page::DiveLog);
@@ -122,7 +147,7 @@ void BM_PageChange(benchmark::State& state)
 
 void BM_NextRecord(benchmark::State& state)
 {
-    Session session;
+    Session session(int(state.range(0)));
     gui::RecordNavigator* navigator = session.main->recordPage(Page::DiveLog)->navigator();
     store::Table& log = session.data->DiveLog_Table;
     log.first();
@@ -136,11 +161,12 @@ void BM_NextRecord(benchmark::State& state)
         QCoreApplication::processEvents();
     }
     state.counters["dives"] = log.recordCount();
+    reportPeak(state);
 }
 
 void BM_TableViewToEnd(benchmark::State& state)
 {
-    Session session;
+    Session session(int(state.range(0)));
     gui::RecordPage* page = session.main->recordPage(Page::DiveLog);
     for (auto _ : state) {
         page->setTableViewShown(true);
@@ -154,21 +180,83 @@ void BM_TableViewToEnd(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["rows"] = page->tableView()->model()->rowCount();
+    reportPeak(state);
+}
+
+/// 2,000 jumps of the table view's scroll bar to scattered places, each painted, and what
+/// they do to the resident memory.
+void BM_TableViewJumps(benchmark::State& state)
+{
+    Session session(int(state.range(0)));
+    gui::RecordPage* page = session.main->recordPage(Page::DiveLog);
+    page->setTableViewShown(true);
+    QCoreApplication::processEvents();
+    gui::TableGrid* grid = page->tableView();
+    QScrollBar* bar = grid->verticalScrollBar();
+    const double before = residentMb();
+    int seed = 0;
+    for (auto _ : state)
+        for (int i = 0; i < 2000; ++i) {
+            seed = (seed * 1103515245 + 12345) & 0x7fffffff;
+            bar->setValue(bar->minimum() + seed % (bar->maximum() - bar->minimum() + 1));
+            grid->viewport()->grab();
+        }
+    state.counters["rss_growth_MB"] = residentMb() - before;
+    page->setTableViewShown(false);
+    reportPeak(state);
+}
+
+/// A pass over every field of the log the Dive Log page shows, as statistics, Find and the
+/// exports make one, through the page's own cursor: each step runs the scroll and display rules.
+void BM_WalkShownLog(benchmark::State& state)
+{
+    Session session(int(state.range(0)));
+    store::Table& log = session.data->DiveLog_Table;
+    double total = 0;
+    for (auto _ : state) {
+        const double start = cpuSeconds();
+        qint64 sum = 0;
+        for (log.first(); !log.eof(); log.next())
+            for (int i = 0; i < log.fieldCount(); ++i)
+                sum += log.field(i).value().toString().size();
+        benchmark::DoNotOptimize(sum);
+        total += cpuSeconds() - start;
+    }
+    RawReader raw(LongLogHome::of(int(state.range(0))).logFile);
+    reportRatio(state, total, raw.seconds());
+    reportPeak(state);
+}
+
+/// The same pass through the row reader: the page's cursor stays, no rule runs per row.
+void BM_ReadShownLog(benchmark::State& state)
+{
+    Session session(int(state.range(0)));
+    store::Table& log = session.data->DiveLog_Table;
+    double total = 0;
+    for (auto _ : state) {
+        const double start = cpuSeconds();
+        benchmark::DoNotOptimize(readShownTyped(log));
+        total += cpuSeconds() - start;
+    }
+    RawReader raw(LongLogHome::of(int(state.range(0))).logFile);
+    reportRatio(state, total, raw.seconds());
+    reportPeak(state);
 }
 
 } // namespace
 
-BENCHMARK(BM_StartToUsableWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NextRecord)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableViewToEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToUsableWindow)->Apply(logSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageChange)->Apply(logSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextRecord)->Apply(logSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableViewToEnd)->Apply(logSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableViewJumps)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WalkShownLog)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadShownLog)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     gui::ZafApplication app(argc, argv);
-    LongLogHome home;
-    (void)home;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,263 +1,252 @@
-// Speed of the table engine against plain SQLite statements doing the same work, on a
-// dive log of 10,000 entries with every field filled.
+// Speed of the table engine against plain SQLite statements doing the same work, on dive
+// logs of 1,000, 10,000 and 50,000 entries with every field filled.
+#include "bench_support.h"
 #include "core/program_dir.h"
 #include "store/data_form.h"
-#include "store/schema.h"
-#include "store/table_file.h"
+#include "store/table.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
+#include <map>
+#include <memory>
 
 namespace {
 
 using namespace zaf::store;
+using namespace zaf::bench;
 
-constexpr int kDives = 10000;
+const QString kJo = QStringLiteral("Jo");
+const QString kJoMail = QStringLiteral("jo@example.org");
 
-QVariant sampleValue(const FieldDef& f, int dive, int column)
-{
-    switch (f.type) {
-    case FieldType::Text: return QStringLiteral("t%1-%2").arg(column).arg(dive).left(f.size);
-    case FieldType::Memo:
-    case FieldType::FMemo: return QStringLiteral("A note about dive %1, with a few sentences of text.").arg(dive);
-    case FieldType::Int32:
-    case FieldType::Int16: return dive % 30000;
-    case FieldType::Logical: return dive % 2 == 0;
-    case FieldType::Date:
-    case FieldType::DateTime: return 40000.0 + dive * 0.25;
-    default: return dive * 0.5 + column;
-    }
-}
-
-/// One dive's values in field order; the diver and the owner alternate between two divers.
-QVariantList diveValues(int dive)
-{
-    const TableDef& def = schema::diveLog();
-    QVariantList values;
-    for (int i = 0; i < def.fields.size(); ++i)
-        values.append(sampleValue(def.fields[i], dive, i));
-    const QString who = dive % 2 ? QStringLiteral("Jo") : QStringLiteral("Kim");
-    values[def.fieldIndex(QStringLiteral("DiverName"))] = who;
-    values[def.fieldIndex(QStringLiteral("OwnerName"))] = who;
-    values[def.fieldIndex(QStringLiteral("DiveNumber"))] = dive;
-    return values;
-}
-
-/// "SELECT rowid, <every dive log field> FROM records", as a plain reader would write it.
-QString selectAllFields()
-{
-    QString sql = QStringLiteral("SELECT rowid");
-    for (const FieldDef& f : schema::diveLog().fields)
-        sql += QStringLiteral(",\"%1\"").arg(f.name);
-    return sql + QStringLiteral(" FROM records");
-}
-
-long peakKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-/// A home with a store of 10,000 dives, made once for the whole run.
+/// A store whose log holds `dives` dives of Jo and a tenth as many copies of Kim's; made once
+/// per size for the whole run.
 struct Home {
     QTemporaryDir dir;
     QString logFile;
-    Home()
+    int dives;
+    explicit Home(int n) : dives(n)
     {
         zaf::setProgramDirectory(dir.path());
-        TData_Form data;
-        data.DataCreate();
-        // Filled past the dive log's record rules: these figures are the engine's alone.
-        Table log(QStringLiteral("DiveLog"));
-        log.setDefinition(schema::diveLog());
-        log.setPath(data.DiveLog_Table.path());
-        log.open();
-        for (int n = 0; n < kDives; ++n)
-            log.appendRecord(diveValues(n));
-        logFile = log.fileName();
+        {
+            TData_Form data;
+            data.DataCreate();
+            logFile = data.DiveLog_Table.fileName();
+        }
+        QVector<QVariantList> rows;
+        for (int i = 1; i <= n; ++i)
+            rows.append(realisticDive(i, kJo, kJoMail));
+        for (int i = 1; i <= n / 10; ++i)
+            rows.append(realisticDive(i, QStringLiteral("Kim"), QStringLiteral("kim@example.org")));
+        writeRaw(logFile, rows);
     }
 };
 
-Home& home()
+Home& home(int dives)
 {
-    static Home h;
-    return h;
+    static std::map<int, std::unique_ptr<Home>> homes;
+    auto& h = homes[dives];
+    if (!h)
+        h = std::make_unique<Home>(dives);
+    zaf::setProgramDirectory(h->dir.path());
+    return *h;
+}
+
+/// The store of a home opened as the program opens it, the log filtered to Jo's own dives.
+struct OpenStore {
+    TData_Form data;
+    explicit OpenStore(int dives)
+    {
+        home(dives);
+        data.DataCreate();
+        data.DiveLog_Table.setFilter(Filter::equals(QStringLiteral("OwnerName"), kJo));
+    }
+};
+
+/// A plain SQLite statement on the log of a home.
+struct RawStatement {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    RawStatement(const QString& file, const QByteArray& sql)
+    {
+        sqlite3_open(file.toUtf8().constData(), &db);
+        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+    }
+    ~RawStatement()
+    {
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+};
+
+double rawOwnLogRead(int dives)
+{
+    RawStatement raw(home(dives).logFile, selectOwnLogInOrder());
+    sqlite3_bind_text(raw.stmt, 1, "Jo", -1, SQLITE_STATIC);
+    return secondsOf([&] { benchmark::DoNotOptimize(readRowsTyped(raw.stmt)); });
 }
 
 void BM_OpenStore(benchmark::State& state)
 {
-    home();
+    home(int(state.range(0)));
     for (auto _ : state) {
         TData_Form data;
         data.DataCreate();
         benchmark::DoNotOptimize(data.DiveLog_Table.isOpen());
     }
+    reportPeak(state);
 }
-BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenStore)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 
-void BM_WalkTable(benchmark::State& state)
+/// Every field of the diver's log by stepping a cursor (no rules attached).
+void BM_WalkCursor(benchmark::State& state)
 {
-    home();
-    TData_Form data;
-    data.DataCreate();
-    Table& log = data.DiveLog_Table;
-    const long before = peakKb();
+    const int dives = int(state.range(0));
+    OpenStore store(dives);
+    Table cursor(QStringLiteral("walk"));
+    openSecondCursor(cursor, store.data.DiveLog_Table);
+    cursor.setFilter(store.data.DiveLog_Table.filter());
+    double total = 0;
     for (auto _ : state) {
-        qint64 chars = 0;
-        for (log.first(); !log.eof(); log.next())
-            for (int i = 0; i < log.fieldCount(); ++i)
-                chars += log.field(i).asString().size();
-        benchmark::DoNotOptimize(chars);
+        const double start = cpuSeconds();
+        qint64 sum = 0;
+        for (cursor.first(); !cursor.eof(); cursor.next())
+            for (int i = 0; i < cursor.fieldCount(); ++i)
+                sum += cursor.field(i).value().toString().size();
+        benchmark::DoNotOptimize(sum);
+        total += cpuSeconds() - start;
     }
-    state.counters["peak_growth_MB"] = double(peakKb() - before) / 1024.0;
+    reportRatio(state, total, rawOwnLogRead(dives));
+    reportPeak(state);
 }
-BENCHMARK(BM_WalkTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkCursor)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 
-void BM_WalkRaw(benchmark::State& state)
+/// The same pass through the row reader, as statistics, Find, the exports and the web pages
+/// read the log: every field, typed, in the page's order and filter.
+void BM_ReadRows(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(home().logFile.toUtf8().constData(), &db);
-    const TableDef& def = schema::diveLog();
-    const QString sql = selectAllFields() + QStringLiteral(" ORDER BY \"DiverName\",\"DiveNumber\",\"StartTime\",\"EndTime\",\"Location\","
-                          "\"DiveSite\",\"OwnerName\",\"OwnerEmail\",rowid");
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    const int dives = int(state.range(0));
+    OpenStore store(dives);
+    Table& log = store.data.DiveLog_Table;
+    double total = 0;
     for (auto _ : state) {
-        qint64 chars = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            for (int i = 0; i < def.fields.size(); ++i) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i + 1));
-                chars += QString::fromUtf8(text ? text : "").size();
-            }
-        sqlite3_reset(stmt);
-        benchmark::DoNotOptimize(chars);
+        const double start = cpuSeconds();
+        benchmark::DoNotOptimize(readShownTyped(log));
+        total += cpuSeconds() - start;
     }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    reportRatio(state, total, rawOwnLogRead(dives));
+    reportPeak(state);
 }
-BENCHMARK(BM_WalkRaw)->Unit(benchmark::kMillisecond);
-
-void BM_SwitchOwnerFilter(benchmark::State& state)
-{
-    home();
-    TData_Form data;
-    data.DataCreate();
-    Table& log = data.DiveLog_Table;
-    bool jo = false;
-    for (auto _ : state) {
-        jo = !jo;
-        log.setFilter(Filter::equals(QStringLiteral("OwnerName"), jo ? QStringLiteral("Jo") : QStringLiteral("Kim")));
-        benchmark::DoNotOptimize(log.recordCount());
-    }
-}
-BENCHMARK(BM_SwitchOwnerFilter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadRows)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 
 void BM_KeyLookups(benchmark::State& state)
 {
-    home();
-    TData_Form data;
-    data.DataCreate();
-    Table& log = data.DiveLog_Table;
-    for (auto _ : state)
+    const int dives = int(state.range(0));
+    OpenStore store(dives);
+    Table& log = store.data.DiveLog_Table;
+    double total = 0;
+    for (auto _ : state) {
+        const double start = cpuSeconds();
+        for (int i = 0; i < 1000; ++i)
+            benchmark::DoNotOptimize(log.findKey({kJo, 1 + (i * 7919) % dives}));
+        total += cpuSeconds() - start;
+    }
+    QStringList columns;
+    for (const FieldDef& f : schema::diveLog().fields)
+        columns.append(table_file::quoted(f.name));
+    RawStatement raw(home(dives).logFile,
+                     QStringLiteral("SELECT %1 FROM records WHERE \"OwnerName\"=? AND \"DiverName\"=? AND "
+                                    "\"DiveNumber\"=? ORDER BY \"DiverName\",\"DiveNumber\",\"StartTime\",\"EndTime\","
+                                    "\"Location\",\"DiveSite\",\"OwnerName\",\"OwnerEmail\",rowid LIMIT 1")
+                         .arg(columns.join(QLatin1Char(',')))
+                         .toUtf8());
+    const double rawSeconds = secondsOf([&] {
         for (int i = 0; i < 1000; ++i) {
-            const int dive = (i * 7919) % kDives;
-            benchmark::DoNotOptimize(log.findKey({dive % 2 ? QStringLiteral("Jo") : QStringLiteral("Kim"), dive}));
+            sqlite3_bind_text(raw.stmt, 1, "Jo", -1, SQLITE_STATIC);
+            sqlite3_bind_text(raw.stmt, 2, "Jo", -1, SQLITE_STATIC);
+            sqlite3_bind_int(raw.stmt, 3, 1 + (i * 7919) % dives);
+            benchmark::DoNotOptimize(readRowsTyped(raw.stmt));
         }
+    });
+    reportRatio(state, total, rawSeconds);
+    reportPeak(state);
 }
-BENCHMARK(BM_KeyLookups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyLookups)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 
-void BM_KeyLookupsRaw(benchmark::State& state)
+/// The record count the navigator asks for after every post, with the log filtered to the
+/// diver's own dives: each iteration follows a write through another table object.
+void BM_CountAfterWrite(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(home().logFile.toUtf8().constData(), &db);
-    const TableDef& def = schema::diveLog();
-    const QString sql = selectAllFields() + QStringLiteral(" WHERE \"DiverName\"=? AND \"DiveNumber\"=? ORDER BY \"DiverName\",\"DiveNumber\","
-                          "\"StartTime\",\"EndTime\",\"Location\",\"DiveSite\",\"OwnerName\",\"OwnerEmail\",rowid LIMIT 1");
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
-    for (auto _ : state)
-        for (int i = 0; i < 1000; ++i) {
-            const int dive = (i * 7919) % kDives;
-            sqlite3_bind_text(stmt, 1, dive % 2 ? "Jo" : "Kim", -1, SQLITE_STATIC);
-            sqlite3_bind_int(stmt, 2, dive);
-            if (sqlite3_step(stmt) == SQLITE_ROW)
-                for (int c = 0; c < def.fields.size(); ++c)
-                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c + 1));
-            sqlite3_reset(stmt);
-        }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    const int dives = int(state.range(0));
+    OpenStore store(dives);
+    Table& log = store.data.DiveLog_Table;
+    Table other(QStringLiteral("other"));
+    openSecondCursor(other, log);
+    other.last();
+    int flip = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        other.edit();
+        other[fld::Rating].setAsInteger(++flip % 5);
+        other.post();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(log.recordCount());
+    }
+    reportPeak(state);
 }
-BENCHMARK(BM_KeyLookupsRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountAfterWrite)->Apply(logSizes)->Unit(benchmark::kMicrosecond);
 
+/// 2,000 jumps to scattered record numbers (how a grid scrolled by its thumb reads the log),
+/// and what they do to the resident memory.
+void BM_RecordJumps(benchmark::State& state)
+{
+    const int dives = int(state.range(0));
+    OpenStore store(dives);
+    Table cursor(QStringLiteral("jumps"));
+    openSecondCursor(cursor, store.data.DiveLog_Table);
+    cursor.setFilter(store.data.DiveLog_Table.filter());
+    const double before = residentMb();
+    int seed = 0;
+    for (auto _ : state)
+        for (int i = 0; i < 2000; ++i) {
+            seed = (seed * 1103515245 + 12345) & 0x7fffffff;
+            cursor.setRecNo(1 + seed % dives);
+        }
+    state.counters["rss_growth_MB"] = residentMb() - before;
+    reportPeak(state);
+}
+BENCHMARK(BM_RecordJumps)->Apply(logSizes)->Unit(benchmark::kMillisecond);
+
+/// Appending a whole log through the table object, without rules, from an empty file;
+/// the plain side writes the same rows in one transaction.
 void BM_AppendTable(benchmark::State& state)
 {
+    const int dives = int(state.range(0));
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/DiveLog");
     QVector<QVariantList> rows;
-    for (int n = 0; n < kDives; ++n)
-        rows.append(diveValues(n));
-    int events = 0;
+    for (int n = 1; n <= dives; ++n)
+        rows.append(realisticDive(n, kJo, kJoMail));
+    double total = 0;
     for (auto _ : state) {
         table_file::create(path, schema::diveLog());
         Table log(QStringLiteral("DiveLog"));
         log.setPath(path);
         log.setDefinition(schema::diveLog());
-        log.onNewRecord = log.onBeforePost = log.onAfterPost = log.onAfterScroll = [&events](Table&) { ++events; };
         log.open();
+        const double start = cpuSeconds();
         for (const QVariantList& row : rows)
             log.appendRecord(row);
+        total += cpuSeconds() - start;
         log.close();
     }
-    benchmark::DoNotOptimize(events);
+    const double rawSeconds = secondsOf([&] {
+        table_file::create(path, schema::diveLog());
+        writeRaw(table_file::fileNameFor(path), rows);
+    });
+    reportRatio(state, total, rawSeconds);
+    reportPeak(state);
 }
-BENCHMARK(BM_AppendTable)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_AppendRaw(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/DiveLog");
-    const TableDef& def = schema::diveLog();
-    QVector<QVariantList> rows;
-    for (int n = 0; n < kDives; ++n)
-        rows.append(diveValues(n));
-    QString columns, slots;
-    for (const FieldDef& f : def.fields) {
-        columns += (columns.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("\"%1\"").arg(f.name);
-        slots += slots.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
-    }
-    const QByteArray sql = QStringLiteral("INSERT INTO records(%1) VALUES(%2)").arg(columns, slots).toUtf8();
-    for (auto _ : state) {
-        table_file::create(path, def);
-        sqlite3* db = nullptr;
-        sqlite3_open(table_file::fileNameFor(path).toUtf8().constData(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        for (const QVariantList& row : rows) {
-            for (int i = 0; i < row.size(); ++i) {
-                const QVariant& v = row[i];
-                if (v.typeId() == QMetaType::QString) {
-                    const QByteArray text = v.toString().toUtf8();
-                    sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-                } else if (v.typeId() == QMetaType::Double) {
-                    sqlite3_bind_double(stmt, i + 1, v.toDouble());
-                } else {
-                    sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-                }
-            }
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-    }
-}
-BENCHMARK(BM_AppendRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AppendTable)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

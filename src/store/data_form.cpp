@@ -6,10 +6,12 @@
 #include "core/trace.h"
 #include "core/ui.h"
 #include "store/dive_log_rules.h"
+#include "store/diver_totals.h"
 #include "store/errors.h"
 #include "store/menu_items.h"
 #include "store/other_table_rules.h"
 #include "store/schema.h"
+#include "store/sqlite_file.h"
 #include "store/table_file.h"
 
 #include <QCoreApplication>
@@ -240,6 +242,41 @@ void TData_Form::write_debug_message(const QString& procedure, const QString& me
     if (!ZAF_Debug_Table.isOpen())
         return;
     ZAF_Debug_Table.appendRecord({nowDayCount(), QVariant(), procedure, message});
+}
+
+} // namespace zaf::store
+
+namespace zaf::store {
+
+void TData_Form::bulkWrite(const std::function<void()>& writes)
+{
+    if (m_bulkDepth > 0) {
+        writes();
+        return;
+    }
+    Table& items = MenuItems_Table;
+    const int listEntries = items.isOpen() ? items.recordCount() : -1;
+    struct Depth {
+        TData_Form& data;
+        ~Depth()
+        {
+            data.m_bulkDepth = 0;
+            data.m_totalsDue = false;
+        }
+    } depth{*this};
+    m_bulkDepth = 1;
+    m_totalsDue = false;
+    SqliteFile::transaction([this, &writes] {
+        writes();
+        // Inside the transaction still: the totals are stored with the records or not at all.
+        m_bulkDepth = 0;
+        if (m_totalsDue) {
+            m_totalsDue = false;
+            userDiverTotals(*this);
+        }
+    });
+    if (loadListsHook && items.isOpen() && items.recordCount() != listEntries)
+        loadListsHook();
 }
 
 } // namespace zaf::store

@@ -29,6 +29,19 @@ public:
     /// The trace log's table side: appends a line to ZAF_Debug while debug mode is on.
     void write_debug_message(const QString& procedure, const QString& message);
 
+    /// Runs a command that writes many records (a download, an import, a copy, a sort) as one
+    /// bulk write: one transaction over every table it writes, the record rules running on
+    /// each record as they always do, the diver totals and the drop-down lists brought up to
+    /// date once at the end. The result is the same as posting the records one by one. When
+    /// `writes` throws (or the program dies) before the end, every table is as it was before
+    /// and every table object shows what is stored; the exception goes on to the caller.
+    /// A bulk write inside another one joins it.
+    void bulkWrite(const std::function<void()>& writes);
+    /// True while a bulk write runs.
+    bool inBulkWrite() const { return m_bulkDepth > 0; }
+    /// Asks for the user's diver totals at the end of the running bulk write.
+    void totalsAtEnd() { m_totalsDue = true; }
+
     Database ZAF_Database{QStringLiteral("ZAF_Database")};
 
     Table Divers_Table{QStringLiteral("Divers")};
@@ -97,6 +110,9 @@ private:
     void openTraceTable();
     void openOrCreate(const Opened& entry);
     void openLogViews();
+
+    int m_bulkDepth = 0;
+    bool m_totalsDue = false;
 };
 
 } // namespace zaf::store

@@ -50,44 +50,57 @@ double inDiverUnits(double depth, const QString& diveFormat, const QString& dive
     return diveFormat == QLatin1String("1") ? meters2feet(depth) : feet2meters(depth);
 }
 
+/// What the log keeps added up per diver and unit system: the number of dives and their
+/// bottom time. The file keeps these itself on every write, so a post never adds up the log.
+const RecordQuery::RunningTotals& divesPerDiver()
+{
+    static const RecordQuery::RunningTotals totals{QStringLiteral("zaf_dives_per_diver"),
+                                                   {QStringLiteral("DiverName"), QStringLiteral("Format")},
+                                                   QStringLiteral("BottomTime")};
+    return totals;
+}
+
 } // namespace
 
 void ensureDiverTotalsIndex(Table& log)
 {
-    // The four fields the totals read, so the pass over the diver's dives stays in the index.
+    // The deepest dive of a diver in one unit system is the last entry of this index under
+    // the two leading fields: a seek, however many dives there are.
     RecordQuery::ensureIndex(log, QStringLiteral("zaf_diver_totals"),
                              {QStringLiteral("DiverName"), QStringLiteral("Format"), QStringLiteral("MaximumDepth"),
                               QStringLiteral("BottomTime")});
+    RecordQuery::ensureRunningTotals(log, divesPerDiver());
 }
 
 namespace {
 
-/// The totals over every dive logged under the diver's name, whoever owns it, as the walk
-/// over the log in key order would add them up, asked of the store in two indexed queries so
-/// that a post costs about the same with ten dives or ten thousand.
+/// The totals over every dive logged under the diver's name, whoever owns it, exactly as a
+/// walk over those dives in key order would add them up. The count and the bottom time are
+/// read from the totals the file keeps; the deepest dive and the ten latest rates are index
+/// seeks. So a post costs the same with ten dives or fifty thousand.
 Totals totalsOf(Table& log, const QString& diverName, const QString& diverFormat)
 {
     using Column = RecordQuery::Column;
+    const QString name = QStringLiteral("DiverName");
     const QString format = QStringLiteral("Format");
-    const QString depth = QStringLiteral("MaximumDepth");
-    RecordQuery dives(log, Filter::equals(fld::DiverName, diverName));
-    const QVector<QVariantList> systems = dives.aggregate(
-        {{Column::Kind::Count, {}}, {Column::Kind::Sum, QStringLiteral("BottomTime")}, {Column::Kind::Max, depth}},
-        format);
     Totals totals;
+    const QVector<QVariantList> systems = RecordQuery::readRunningTotals(log, divesPerDiver(), {diverName});
     for (const QVariantList& row : systems) {
-        totals.count += row[1].toInt();
-        totals.bottomTime += row[2].toLongLong();
-        if (!row[3].isValid())
+        totals.count += row[2].toInt();
+        totals.bottomTime += row[3].toLongLong();
+        const QString diveFormat = row[1].isValid() ? QString::number(row[1].toLongLong()) : QString();
+        RecordQuery deepest(log, Filter::allOf({Filter::equals(name, diverName), Filter::equals(format, diveFormat)}));
+        const QVariant depth = deepest.aggregate({{Column::Kind::Max, QStringLiteral("MaximumDepth")}}).value(0).value(0);
+        if (!depth.isValid())
             continue;
         // Converting keeps the order of depths, so the deepest dive of a unit system,
         // converted, is the deepest of its dives converted.
-        const QString diveFormat = row[0].isValid() ? QString::number(row[0].toLongLong()) : QString();
-        const double d = inDiverUnits(row[3].toDouble(), diveFormat, diverFormat);
+        const double d = inDiverUnits(depth.toDouble(), diveFormat, diverFormat);
         if (d > totals.maxDepth)
             totals.maxDepth = d;
     }
     // The ten latest dives come back newest first, the order the histories keep.
+    RecordQuery dives(log, Filter::equals(name, diverName));
     const QVector<QVariantList> latest = dives.lastRecords({QStringLiteral("SACRate"), QStringLiteral("ACFMRate")},
                                                            int(totals.sac.size()));
     for (int i = 0; i < latest.size(); ++i) {
@@ -154,6 +167,32 @@ void diverTotals(TData_Form& data)
     divers.post();
 }
 
+namespace {
+
+/// The primary key of the current record of `table`.
+QVariantList currentKey(Table& table)
+{
+    QVariantList key;
+    for (const QString& field : table.layout().primaryKey)
+        key.append(table[field].value());
+    return key;
+}
+
+/// The record the totals are for: among the divers the user owns, the one of the user's own
+/// name, else the first of them in key order. Found through a cursor of its own, so the
+/// Divers page does not move (and its rules do not run) for the look-up.
+std::optional<QVariantList> userDiverKey(Table& divers, const QString& user)
+{
+    Table cursor(QStringLiteral("user_diver"));
+    openSecondCursor(cursor, divers);
+    cursor.setFilter(Filter::equals(QStringLiteral("OwnerName"), user));
+    if (!cursor.findKey({user}) && cursor.isEmpty())
+        return std::nullopt;
+    return currentKey(cursor);
+}
+
+} // namespace
+
 void userDiverTotals(TData_Form& data)
 {
     Table& divers = data.Divers_Table;
@@ -163,25 +202,36 @@ void userDiverTotals(TData_Form& data)
     // Nobody logged in: there is no diver whose totals these would be.
     if (user.trimmed().isEmpty())
         return;
-    // The Divers page keeps showing the diver it showed: the look-up below is the rule's own.
-    QVariantList shown;
-    if (divers.recNo() > 0)
-        for (const QString& key : divers.layout().primaryKey)
-            shown.append(divers.field(key).value());
-    divers.setFilter(Filter::equals(fld::OwnerName, user));
+    // A bulk write brings the totals up to date once, at its end.
+    if (data.inBulkWrite()) {
+        data.totalsAtEnd();
+        return;
+    }
+    // A pending edit is settled as any move would settle it; a filter (none is set for long)
+    // gives way, as the whole table is where the user's diver is looked for.
+    if (divers.isEditing())
+        divers.modified() ? divers.post() : divers.cancel();
+    if (!divers.filter().isEmpty())
+        divers.clearFilter();
+    const std::optional<QVariantList> target = userDiverKey(divers, user);
+    if (!target)
+        return;
+    // The Divers page keeps showing the diver it showed; it moves only when the totals are
+    // another diver's, and then comes back.
+    const bool shown = divers.recNo() > 0;
+    const QVariantList before = shown ? currentKey(divers) : QVariantList();
+    const bool moved = before != *target;
+    if (moved && !divers.findKey(*target))
+        return;
     try {
-        // Without a record of the user's own name the first of the user's divers stays current.
-        divers.findKey({user});
         diverTotals(data);
     } catch (...) {
         if (divers.isEditing())
             divers.cancel();
-        divers.clearFilter();
         throw;
     }
-    divers.clearFilter();
-    if (!shown.isEmpty())
-        divers.findKey(shown);
+    if (moved && shown)
+        divers.findKey(before);
 }
 
 } // namespace zaf::store

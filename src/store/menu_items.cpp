@@ -5,6 +5,7 @@
 #include "store/data_form.h"
 #include "store/errors.h"
 #include "store/record_owner.h"
+#include "store/record_query.h"
 
 namespace zaf::store {
 
@@ -41,8 +42,11 @@ void read_menuitems(TData_Form& data)
             }
         }
         try {
-            for (items.first(); !items.eof() && !cancelRequested(); items.next())
-                lists.add(items[kMenu].asString(), items[kItem].asString());
+            // Read past the cursor: the list editor's place stays, and no scroll rule runs per entry.
+            RecordQuery query(items, items.filter());
+            RecordQuery::RowReader entries = query.rows({kMenu, kItem});
+            while (!cancelRequested() && entries.next())
+                lists.add(entries.value(0).toString(), entries.value(1).toString());
         } catch (const DatabaseError& e) {
             write_debug_message(QStringLiteral("TMain.read_menuitems"), e.message());
         }

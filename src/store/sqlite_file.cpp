@@ -1,13 +1,33 @@
 #include "store/sqlite_file.h"
 
 #include "store/errors.h"
+#include "store/table.h"
+#include "store/table_file.h"
 #include "store/text_fold.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace zaf::store {
 namespace {
+
+// Statements are built from the table's order and filter, so a table object needs only a
+// handful; the bound keeps a long session's many look-ups from piling up prepared statements.
+constexpr int kStatementLimit = 64;
+
+/// The bulk write running now: how deep the calls are nested and the files written so far,
+/// in the order their share of the transaction began.
+struct Batch {
+    int depth = 0;
+    std::vector<std::shared_ptr<SqliteFile>> files;
+};
+
+Batch& batch()
+{
+    static Batch b;
+    return b;
+}
 
 QHash<QString, std::weak_ptr<SqliteFile>>& registry()
 {
@@ -67,8 +87,8 @@ SqliteFile::SqliteFile(QString path, sqlite3* db) : m_path(std::move(path)), m_d
 
 SqliteFile::~SqliteFile()
 {
-    for (sqlite3_stmt* stmt : std::as_const(m_statements))
-        sqlite3_finalize(stmt);
+    for (const CachedStatement& cached : std::as_const(m_statements))
+        sqlite3_finalize(cached.stmt);
     sqlite3_close(m_db);
     auto& files = registry();
     auto it = files.find(m_path);
@@ -79,15 +99,143 @@ SqliteFile::~SqliteFile()
 sqlite3_stmt* SqliteFile::statement(const QByteArray& sql)
 {
     auto it = m_statements.find(sql);
-    if (it != m_statements.end())
-        return *it;
+    if (it != m_statements.end()) {
+        m_uses.splice(m_uses.begin(), m_uses, it->use);
+        return it->stmt;
+    }
+    if (int(m_statements.size()) >= kStatementLimit) {
+        // The least recently used statement that is not stepping right now makes room.
+        for (auto victim = std::prev(m_uses.end());; --victim) {
+            const auto cached = m_statements.find(*victim);
+            if (!sqlite3_stmt_busy(cached->stmt)) {
+                sqlite3_finalize(cached->stmt);
+                m_statements.erase(cached);
+                m_uses.erase(victim);
+                break;
+            }
+            if (victim == m_uses.begin())
+                break;
+        }
+    }
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
                                       nullptr);
     if (rc != SQLITE_OK)
         fail(rc, QString::fromUtf8(sql));
-    m_statements.insert(sql, stmt);
+    m_uses.push_front(sql);
+    m_statements.insert(sql, CachedStatement{stmt, m_uses.begin()});
     return stmt;
+}
+
+const TableDef& SqliteFile::layout()
+{
+    if (!m_layout)
+        m_layout = table_file::readLayout(*this);
+    return *m_layout;
+}
+
+bool SqliteFile::firstTime(const char* what)
+{
+    if (m_done.contains(what))
+        return false;
+    m_done.append(what);
+    return true;
+}
+
+// ---------------------------------------------------------------- bulk writes
+
+bool SqliteFile::inTransaction()
+{
+    return batch().depth > 0;
+}
+
+void SqliteFile::beforeWrite()
+{
+    Batch& b = batch();
+    if (b.depth == 0)
+        return;
+    if (m_inBatch) {
+        // SQLite ends a transaction by itself on a few errors (a full disk, an I/O error);
+        // writing on would store the rest of the batch without its beginning.
+        if (sqlite3_get_autocommit(m_db))
+            throw DatabaseError(QStringLiteral("The bulk write was interrupted (%1)").arg(m_path));
+        return;
+    }
+    // IMMEDIATE takes the write lock now, so the batch never meets a busy file halfway.
+    exec("BEGIN IMMEDIATE");
+    m_inBatch = true;
+    b.files.push_back(shared_from_this());
+}
+
+void SqliteFile::transaction(const std::function<void()>& work)
+{
+    Batch& b = batch();
+    if (b.depth > 0) {
+        work();
+        return;
+    }
+    ++b.depth;
+    std::vector<std::shared_ptr<SqliteFile>> files;
+    auto finish = [&] {
+        files.swap(b.files);
+        b.depth = 0;
+        for (const auto& file : files)
+            file->m_inBatch = false;
+    };
+    try {
+        work();
+    } catch (...) {
+        finish();
+        for (const auto& file : files)
+            file->rolledBack();
+        throw;
+    }
+    finish();
+    // The file written first (the one the command is about) is stored last, so a failure
+    // while storing leaves at most companion records of it, never records without theirs.
+    std::exception_ptr failure;
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        if (failure) {
+            (*it)->rolledBack();
+            continue;
+        }
+        try {
+            if (sqlite3_get_autocommit((*it)->m_db))
+                throw DatabaseError(QStringLiteral("The bulk write was interrupted (%1)").arg((*it)->m_path));
+            (*it)->exec("COMMIT");
+        } catch (...) {
+            failure = std::current_exception();
+            (*it)->rolledBack();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void SqliteFile::rolledBack()
+{
+    if (!sqlite3_get_autocommit(m_db)) {
+        char* error = nullptr;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, &error);
+        sqlite3_free(error);
+    }
+    bumpGeneration();
+    // A reader may be closed (and removed) by what another reader does in its turn.
+    const std::vector<Table*> readers = m_readers;
+    for (Table* table : readers)
+        if (std::find(m_readers.begin(), m_readers.end(), table) != m_readers.end())
+            table->reloadAfterRollback();
+}
+
+void SqliteFile::addReader(Table* table)
+{
+    if (std::find(m_readers.begin(), m_readers.end(), table) == m_readers.end())
+        m_readers.push_back(table);
+}
+
+void SqliteFile::removeReader(Table* table)
+{
+    m_readers.erase(std::remove(m_readers.begin(), m_readers.end(), table), m_readers.end());
 }
 
 void SqliteFile::exec(const QByteArray& sql)

@@ -113,7 +113,7 @@ void Table::open()
     if (m_path.isEmpty())
         throw DatabaseError(QStringLiteral("No table name given for %1").arg(m_objectName));
     std::shared_ptr<SqliteFile> file = SqliteFile::open(fileName());
-    TableDef fileLayout = table_file::readLayout(*file);
+    const TableDef fileLayout = file->layout();
     // A file cut short no longer holds every page its header promises.
     if (!QFileInfo::exists(fileName() + QStringLiteral("-wal"))) {
         sqlite3_stmt* size = file->statement("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size");
@@ -129,6 +129,7 @@ void Table::open()
         makeFields(m_layout);
     }
     m_file = std::move(file);
+    m_file->addReader(this);
     m_foldedFields.clear();
     for (const QString& name : table_file::foldedFields(m_layout))
         m_foldedFields.append(m_layout.fieldIndex(name));
@@ -136,6 +137,7 @@ void Table::open()
     for (int i = 0; i < m_layout.fields.size(); ++i)
         if (m_layout.fields[i].type == FieldType::AutoInc)
             m_autoIncField = i;
+    buildWriteSql();
     try {
         buildOrder();
         for (const QString& f : m_filter.fields())
@@ -150,9 +152,11 @@ void Table::open()
             setEmpty();
         else
             m_cachedRecNo = 1;
+        if (m_file->firstTime("owner index"))
+            table_file::ensureOwnerIndex(*m_file, m_layout);
     } catch (...) {
         m_state = State::Inactive;
-        m_file.reset();
+        releaseFile();
         throw;
     }
     m_bof = true;
@@ -196,13 +200,22 @@ void Table::close()
     if (!isOpen())
         return;
     m_state = State::Inactive;
-    m_file.reset();
+    releaseFile();
     m_hasRecord = false;
     m_buffer.clear();
     m_saved.clear();
     m_modified = false;
     m_eof = m_bof = true;
     notifyStateChange();
+}
+
+void Table::releaseFile()
+{
+    if (m_file)
+        m_file->removeReader(this);
+    m_file.reset();
+    m_places.clear();
+    m_placeOrder.clear();
 }
 
 void Table::requireOpen() const
@@ -303,12 +316,26 @@ void Table::clearFilter()
 
 // ---------------------------------------------------------------- SQL pieces
 
+void Table::buildWriteSql()
+{
+    QStringList columns;
+    for (const FieldDef& f : m_layout.fields)
+        columns.append(quoted(f.name));
+    m_selectSql = QStringLiteral("SELECT rowid,") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM records");
+    for (int index : m_foldedFields)
+        columns.append(quoted(table_file::foldedColumn(m_layout.fields[index].name)));
+    m_insertSql = QStringLiteral("INSERT INTO records(%1) VALUES(%2)")
+                      .arg(columns.join(QLatin1Char(',')),
+                           QString(QStringLiteral("?,")).repeated(columns.size() - 1) + QLatin1Char('?'))
+                      .toUtf8();
+    m_updateSql = QStringLiteral("UPDATE records SET %1=? WHERE rowid=?")
+                      .arg(columns.join(QStringLiteral("=?,")))
+                      .toUtf8();
+}
+
 QByteArray Table::selectSql(const QString& where, const QString& order, const QString& tail) const
 {
-    QString sql = QStringLiteral("SELECT rowid");
-    for (const FieldDef& f : m_layout.fields)
-        sql += QLatin1Char(',') + quoted(f.name);
-    sql += QStringLiteral(" FROM records");
+    QString sql = m_selectSql;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     if (!order.isEmpty())
@@ -414,19 +441,29 @@ QVariant Table::encodeForColumn(int index, const QVariant& value) const
 
 const Table::Navigation& Table::navigation()
 {
+    requireOpen();
     if (m_nav.valid)
         return m_nav;
     Navigation nav;
     const QString where = filterSql(nav.filterParams);
     const QString keys = QString(QStringLiteral("?,")).repeated(m_order.size()) + QStringLiteral("?)");
+    const QString after = andJoin(where, rowValue(true) + QStringLiteral(" > (") + keys);
+    const QString before = andJoin(where, rowValue(true) + QStringLiteral(" < (") + keys);
+    // The offset of a jump is a parameter like any value: one statement serves every jump.
     const QString one = QStringLiteral(" LIMIT 1");
+    const QString skip = QStringLiteral(" LIMIT 1 OFFSET ?");
     nav.first = selectSql(where, orderBy(false), one);
     nav.last = selectSql(where, orderBy(true), one);
-    nav.next = selectSql(andJoin(where, rowValue(true) + QStringLiteral(" > (") + keys), orderBy(false), one);
-    nav.prior = selectSql(andJoin(where, rowValue(true) + QStringLiteral(" < (") + keys), orderBy(true), one);
+    nav.next = selectSql(after, orderBy(false), one);
+    nav.prior = selectSql(before, orderBy(true), one);
+    nav.firstAt = selectSql(where, orderBy(false), skip);
+    nav.lastAt = selectSql(where, orderBy(true), skip);
+    nav.nextAt = selectSql(after, orderBy(false), skip);
+    nav.priorAt = selectSql(before, orderBy(true), skip);
     nav.count = (QStringLiteral("SELECT count(*) FROM records") +
                  (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
                     .toUtf8();
+    nav.matches = (QStringLiteral("SELECT 1 FROM records WHERE ") + andJoin(QStringLiteral("rowid = ?"), where)).toUtf8();
     nav.valid = true;
     m_nav = std::move(nav);
     return m_nav;
@@ -451,28 +488,7 @@ bool Table::fetchOne(const QByteArray& sql, const QVariantList& params)
 
 QVariant Table::columnValue(sqlite3_stmt* stmt, int column, int field) const
 {
-    switch (m_layout.fields[field].type) {
-    case FieldType::Text:
-    case FieldType::Memo:
-    case FieldType::FMemo: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)) : QString();
-    }
-    case FieldType::Logical: {
-        const qint64 v = sqlite3_column_int64(stmt, column);
-        return v < 0 ? QVariant() : QVariant(v != 0);
-    }
-    case FieldType::Int32:
-    case FieldType::Int16:
-    case FieldType::AutoInc: {
-        const qint64 v = sqlite3_column_int64(stmt, column);
-        return v == std::numeric_limits<qint64>::min() ? QVariant() : QVariant::fromValue(v);
-    }
-    default: {
-        const double v = sqlite3_column_double(stmt, column);
-        return std::isinf(v) && v < 0 ? QVariant() : QVariant(v);
-    }
-    }
+    return table_file::readColumn(stmt, column, m_layout.fields[field].type);
 }
 
 void Table::loadRow(sqlite3_stmt* stmt)
@@ -539,6 +555,31 @@ void Table::resyncIfStale()
     m_cachedRecNo = -1;
 }
 
+void Table::reloadAfterRollback()
+{
+    if (!isOpen())
+        return;
+    if (isEditing()) {
+        // What was typed belongs to the writes that were taken back.
+        m_buffer = m_saved;
+        m_pos = m_savedPos;
+        if (m_state == State::Insert)
+            m_hasRecord = m_savedHasRecord;
+        m_state = State::Browse;
+        m_modified = false;
+    }
+    m_seenGeneration = ~quint64(0);
+    invalidateCaches();
+    try {
+        if (m_hasRecord)
+            resyncIfStale();
+    } catch (const DatabaseError&) {
+        setEmpty();
+    }
+    m_eof = m_bof = !m_hasRecord;
+    notifyDataChange(nullptr);
+}
+
 void Table::refresh()
 {
     requireBrowseable();
@@ -555,6 +596,8 @@ void Table::invalidateCaches()
 {
     m_cachedCount = -1;
     m_cachedRecNo = -1;
+    m_places.clear();
+    m_placeOrder.clear();
     m_cacheGeneration = m_file ? m_file->generation() : 0;
 }
 

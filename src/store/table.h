@@ -9,7 +9,9 @@
 
 #include <QVariant>
 #include <QVector>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -77,7 +79,9 @@ public:
     int recordCount();
     /// 1-based position of the current record in the filtered order; -1 when there is none.
     int recNo();
-    /// Moves to the n-th record of the filtered order (clamped to the first and last).
+    /// Moves to the n-th record of the filtered order (clamped to the first and last). The
+    /// jump starts from the nearest known place (either end, the current record or a record
+    /// visited by an earlier jump), so it costs the distance from there, not from the start.
     void setRecNo(int n);
 
     /// Exact look-up on the leading fields of the current order (a partial key when fewer
@@ -137,6 +141,23 @@ public:
     Event onNewRecord, onAfterEdit, onBeforePost, onAfterPost, onBeforeDelete, onAfterDelete, onAfterScroll,
         onAfterOpen, onAfterCancel;
 
+    /// The statements the table object steps through its order and filter with, and counts
+    /// with, as it runs them (the filter's values are bound, in `filterParams`; the key or
+    /// offset parameters follow them). For checking how SQLite answers them.
+    struct Navigation {
+        QByteArray first, last, next, prior, count;
+        QByteArray firstAt, lastAt, nextAt, priorAt; ///< the same moves skipping `?` records more
+        QByteArray matches; ///< one row when the record of rowid `?` passes the filter
+        QVariantList filterParams;
+        bool valid = false;
+    };
+    /// The navigation statements of the current order and filter. Throws when closed.
+    const Navigation& navigation();
+
+    /// Called by the file after a bulk write was rolled back: a pending edit is dropped and
+    /// the current record read again (the next one in order when it was taken back).
+    void reloadAfterRollback();
+
     // used by Field and DataSource
     const QVariant& bufferValue(int index);
     void setBufferValue(Field& field, const QVariant& value);
@@ -164,6 +185,7 @@ private:
     void buildOrder();
     void buildStatements();
     QByteArray selectSql(const QString& where, const QString& order, const QString& tail) const;
+    void buildWriteSql();
     QString orderBy(bool descending) const;
     QString rowValue(bool withRowid) const;
     QString filterSql(QVariantList& params) const;
@@ -176,6 +198,7 @@ private:
     void setEmpty();
     Position positionOfBuffer() const;
     QVariantList encodedKeys(const Position& pos) const;
+    void releaseFile();
     void resyncIfStale();
     void invalidateCaches();
     bool cachesValid() const;
@@ -188,17 +211,16 @@ private:
     void writeUpdate();
     QVariantList storedValues() const;
     QVariant encodeForColumn(int field, const QVariant& value) const;
-    bool matchesFilterAfterWrite() const;
 
-    /// The navigation statements of the current order and filter, built once per change.
-    struct Navigation {
-        QByteArray first, last, next, prior, count;
-        QVariantList filterParams;
-        bool valid = false;
-    };
-    const Navigation& navigation();
+    bool fetchNear(int n);
+    void rememberPlace();
+    bool matchesFilter(qint64 rowid);
+    void countAfterWrite(int knownCount, int change);
 
     Navigation m_nav;
+    QString m_selectSql;   ///< "SELECT rowid,<every field> FROM records", built at open
+    QByteArray m_insertSql;
+    QByteArray m_updateSql;
     QString m_objectName;
     QString m_path;
     std::optional<TableDef> m_expected;
@@ -232,6 +254,10 @@ private:
     quint64 m_cacheGeneration = 0; ///< file generation the count and position caches belong to
     int m_cachedCount = -1;
     int m_cachedRecNo = -1;
+    /// Records visited by jumps, by record number, for the cache generation: places later
+    /// jumps can start from. Bounded; the oldest are forgotten first.
+    std::map<int, Position> m_places;
+    std::deque<int> m_placeOrder;
 };
 
 /// Opens `cursor` as a table object of its own on the file of `of`, with its fields: a look-up

@@ -99,6 +99,8 @@ QVariantList Table::storedValues() const
 
 void Table::writeInsert()
 {
+    m_file->beforeWrite();
+    const int knownCount = cachesValid() ? m_cachedCount : -1;
     if (m_autoIncField >= 0 && !m_buffer[m_autoIncField].isValid()) {
         const QString sql = QStringLiteral("SELECT max(1, IFNULL(max(%1), 0) + 1) FROM records")
                                 .arg(quoted(m_layout.fields[m_autoIncField].name));
@@ -108,15 +110,7 @@ void Table::writeInsert()
             m_file->fail(sqlite3_errcode(m_file->handle()), sql);
         m_buffer[m_autoIncField] = QVariant::fromValue(sqlite3_column_int64(stmt, 0));
     }
-    QStringList columns;
-    for (const FieldDef& f : m_layout.fields)
-        columns.append(quoted(f.name));
-    for (int index : m_foldedFields)
-        columns.append(quoted(table_file::foldedColumn(m_layout.fields[index].name)));
-    const QString sql = QStringLiteral("INSERT INTO records(%1) VALUES(%2)")
-                            .arg(columns.join(QLatin1Char(',')),
-                                 QString(QStringLiteral("?,")).repeated(columns.size() - 1) + QLatin1Char('?'));
-    sqlite3_stmt* stmt = m_file->statement(sql.toUtf8());
+    sqlite3_stmt* stmt = m_file->statement(m_insertSql);
     StatementScope scope(stmt);
     bindAll(stmt, storedValues());
     const int rc = sqlite3_step(stmt);
@@ -125,18 +119,45 @@ void Table::writeInsert()
     m_pos = positionOfBuffer();
     m_pos.rowid = sqlite3_last_insert_rowid(m_file->handle());
     m_file->bumpGeneration();
+    countAfterWrite(knownCount, knownCount >= 0 && matchesFilter(m_pos.rowid) ? 1 : 0);
+}
+
+// The count of a table object stays known across its own writes: a write adds or takes away
+// at most the one record, so the count the navigator asks for after each post costs nothing.
+void Table::countAfterWrite(int knownCount, int change)
+{
     invalidateCaches();
+    if (knownCount >= 0)
+        m_cachedCount = knownCount + change;
+}
+
+bool Table::matchesFilter(qint64 rowid)
+{
+    if (m_filter.isEmpty())
+        return true;
+    const Navigation& nav = navigation();
+    QVariantList params{QVariant::fromValue(rowid)};
+    params += nav.filterParams;
+    sqlite3_stmt* stmt = m_file->statement(nav.matches);
+    StatementScope scope(stmt);
+    bindAll(stmt, params);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        m_file->fail(rc, QString::fromUtf8(nav.matches));
+    return rc == SQLITE_ROW;
 }
 
 void Table::writeUpdate()
 {
-    QStringList sets;
-    for (const FieldDef& f : m_layout.fields)
-        sets.append(quoted(f.name) + QStringLiteral("=?"));
-    for (int index : m_foldedFields)
-        sets.append(quoted(table_file::foldedColumn(m_layout.fields[index].name)) + QStringLiteral("=?"));
-    const QString sql = QStringLiteral("UPDATE records SET %1 WHERE rowid=?").arg(sets.join(QLatin1Char(',')));
-    sqlite3_stmt* stmt = m_file->statement(sql.toUtf8());
+    m_file->beforeWrite();
+    bool filterFieldsChanged = false;
+    for (const QString& f : m_filter.fields()) {
+        const int index = m_layout.fieldIndex(f);
+        filterFieldsChanged = filterFieldsChanged || m_saved.value(index) != m_buffer.value(index);
+    }
+    const int knownCount = cachesValid() ? m_cachedCount : -1;
+    const bool wasIn = knownCount >= 0 && filterFieldsChanged && matchesFilter(m_pos.rowid);
+    sqlite3_stmt* stmt = m_file->statement(m_updateSql);
     StatementScope scope(stmt);
     QVariantList values = storedValues();
     values.append(QVariant::fromValue(m_pos.rowid));
@@ -149,18 +170,16 @@ void Table::writeUpdate()
     const Position before = m_pos;
     m_pos = positionOfBuffer();
     m_pos.rowid = before.rowid;
-    bool keepCaches = cachesValid() && m_pos.keys == before.keys;
-    for (const QString& f : m_filter.fields()) {
-        const int index = m_layout.fieldIndex(f);
-        keepCaches = keepCaches && m_saved.value(index) == m_buffer.value(index);
-    }
+    const bool keepCaches = cachesValid() && m_pos.keys == before.keys && !filterFieldsChanged;
     m_file->bumpGeneration();
     // An edit that moves the record neither in the order nor across the filter leaves the
     // count and the record number as they were, so a walk that edits each record stays cheap.
-    if (keepCaches)
+    if (keepCaches) {
         m_cacheGeneration = m_file->generation();
-    else
-        invalidateCaches();
+        return;
+    }
+    const bool isIn = knownCount >= 0 && filterFieldsChanged ? matchesFilter(m_pos.rowid) : wasIn;
+    countAfterWrite(knownCount, int(isIn) - int(wasIn));
 }
 
 void Table::post()
@@ -231,6 +250,9 @@ void Table::deleteRecord()
         throw DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset (%1)").arg(m_objectName));
     if (onBeforeDelete)
         onBeforeDelete(*this);
+    m_file->beforeWrite();
+    const int knownCount = cachesValid() ? m_cachedCount : -1;
+    const bool wasIn = knownCount >= 0 && matchesFilter(m_pos.rowid);
     sqlite3_stmt* stmt = m_file->statement("DELETE FROM records WHERE rowid=?");
     {
         StatementScope scope(stmt);
@@ -240,7 +262,7 @@ void Table::deleteRecord()
             m_file->fail(rc, QStringLiteral("deleting from %1").arg(m_objectName));
     }
     m_file->bumpGeneration();
-    invalidateCaches();
+    countAfterWrite(knownCount, wasIn ? -1 : 0);
     resyncIfStale(); // moves on to the next record, or the last one when the deleted was last
     m_eof = m_bof = !m_hasRecord;
     if (onAfterDelete)

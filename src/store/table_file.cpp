@@ -233,6 +233,25 @@ TableDef readLayout(SqliteFile& file)
     return def;
 }
 
+const char* const kOwnerIndex = "zaf_owner_key";
+
+void ensureOwnerIndex(SqliteFile& file, const TableDef& def)
+{
+    const int owner = def.fieldIndex(QStringLiteral("OwnerName"));
+    if (owner < 0 || def.primaryKey.isEmpty())
+        return;
+    // The owner is left out of the key columns that follow: with the owner fixed by the filter
+    // the rest then gives the key order, which a repeated owner column would interrupt.
+    // A secondary order is not covered: the tables shown in one are small.
+    QStringList key = def.primaryKey;
+    key.removeIf([&](const QString& f) { return f.compare(def.fields[owner].name, Qt::CaseInsensitive) == 0; });
+    const QString columns = quoted(def.fields[owner].name) +
+                            (key.isEmpty() ? QString() : QLatin1Char(',') + indexColumns(def, IndexDef{QString(), key, true, false}));
+    file.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON records(%2)")
+                  .arg(QLatin1String(kOwnerIndex), columns)
+                  .toUtf8());
+}
+
 QVariant emptyKeyValue(FieldType type)
 {
     switch (type) {
@@ -258,6 +277,36 @@ QVariant emptyKeyValue(FieldType type)
 const char* typeName(FieldType type)
 {
     return entry(type).name;
+}
+
+QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type)
+{
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::FMemo: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)) : QString();
+    }
+    case FieldType::Logical: {
+        const qint64 v = sqlite3_column_int64(stmt, column);
+        return v < 0 ? QVariant() : QVariant(v != 0);
+    }
+    case FieldType::Int32:
+    case FieldType::Int16:
+    case FieldType::AutoInc: {
+        const qint64 v = sqlite3_column_int64(stmt, column);
+        return v == std::numeric_limits<qint64>::min() ? QVariant() : QVariant::fromValue(v);
+    }
+    case FieldType::Float:
+    case FieldType::Money:
+    case FieldType::Date:
+    case FieldType::DateTime: {
+        const double v = sqlite3_column_double(stmt, column);
+        return std::isinf(v) && v < 0 ? QVariant() : QVariant(v);
+    }
+    }
+    return {};
 }
 
 } // namespace zaf::store::table_file

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+struct sqlite3_stmt;
+
 namespace zaf::store {
 
 class SqliteFile;
@@ -32,11 +34,21 @@ void remove(const QString& tablePath);
 QStringList existingFiles(const QString& tablePath);
 /// Reads the layout a file describes. Throws DatabaseError when it is no table file.
 TableDef readLayout(SqliteFile& file);
+/// The name of the index on the owner and the primary key, for a table that has both.
+extern const char* const kOwnerIndex;
+/// Makes sure a table with an owner stamp and a primary key has the index `kOwnerIndex` on
+/// (OwnerName, the other primary key fields): the program shows every such table filtered to one
+/// owner, in key order, and that index answers both without reading other owners' records.
+/// It is the engine's own help, not part of the layout. Throws DatabaseError.
+void ensureOwnerIndex(SqliteFile& file, const TableDef& def);
 
 /// The value a key column holds for an empty field of the given type: below every real
 /// value of the type, so empties sort first and two empties are equal to a unique index.
 QVariant emptyKeyValue(FieldType type);
 const char* typeName(FieldType type);
+/// A result column read back as the value of a field of that type (invalid for the empty
+/// value, a text field's empty text as an empty QString).
+QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type);
 
 } // namespace table_file
 } // namespace zaf::store

@@ -6,6 +6,7 @@
 #include "store/table_sql.h"
 #include "store/text_fold.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace zaf::store {
@@ -70,19 +71,38 @@ void Table::moveBy(int distance)
         invalidateCaches();
         resyncIfStale();
     }
+    if (distance == 0 || !m_hasRecord) {
+        afterMove();
+        return;
+    }
     const bool forward = distance > 0;
+    const int steps = std::abs(distance);
     const Navigation& nav = navigation();
-    const QByteArray& sql = forward ? nav.next : nav.prior;
-    for (int step = 0; step < std::abs(distance) && m_hasRecord; ++step) {
-        QVariantList params = nav.filterParams;
-        params += encodedKeys(m_pos);
-        if (!fetchOne(sql, params)) { // a miss leaves the buffer as it was
-            (forward ? m_eof : m_bof) = true;
-            break;
-        }
+    QVariantList params = nav.filterParams;
+    params += encodedKeys(m_pos);
+    const qint64 from = m_pos.rowid;
+    bool moved;
+    if (steps == 1) {
+        moved = fetchOne(forward ? nav.next : nav.prior, params);
+    } else {
+        // One statement skips the records in between; the offset is bound, never pasted.
+        params.append(QVariant::fromValue(qint64(steps - 1)));
+        moved = fetchOne(forward ? nav.nextAt : nav.priorAt, params);
+    }
+    if (moved) {
         (forward ? m_bof : m_eof) = false;
         if (m_cachedRecNo > 0)
-            m_cachedRecNo += forward ? 1 : -1;
+            m_cachedRecNo += forward ? steps : -steps;
+        if (steps > 1)
+            rememberPlace();
+    } else {
+        // Fewer records than asked for: the move ends on the last (first) one, at the end.
+        if (steps > 1 && fetchOne(forward ? nav.last : nav.first, nav.filterParams)) {
+            m_cachedRecNo = forward ? (m_cachedCount >= 0 ? m_cachedCount : -1) : 1;
+            if (m_pos.rowid != from)
+                (forward ? m_bof : m_eof) = false;
+        }
+        (forward ? m_eof : m_bof) = true;
     }
     afterMove();
 }
@@ -155,6 +175,8 @@ int Table::recNo()
 void Table::setRecNo(int n)
 {
     requireBrowseable();
+    if (!cachesValid())
+        invalidateCaches();
     const int count = recordCount();
     if (count == 0) {
         setEmpty();
@@ -162,14 +184,71 @@ void Table::setRecNo(int n)
         return;
     }
     n = std::clamp(n, 1, count);
-    QVariantList params;
-    const QString where = filterSql(params);
-    if (fetchOne(selectSql(where, orderBy(false), QStringLiteral(" LIMIT 1 OFFSET %1").arg(n - 1)), params)) {
+    if (fetchNear(n)) {
         m_cachedRecNo = n;
         m_bof = false;
         m_eof = false;
+        rememberPlace();
     }
     afterMove();
+}
+
+// Reads the n-th record starting from the nearest known place: the first or the last record,
+// the current one, or a place an earlier jump visited. The records in between are skipped
+// inside SQLite, in index order, without being read out.
+bool Table::fetchNear(int n)
+{
+    const Navigation& nav = navigation();
+    const int count = m_cachedCount;
+    int bestDistance = n - 1;
+    const Position* from = nullptr;
+    int fromNo = 0;
+    auto consider = [&](int recNo, const Position& pos) {
+        if (std::abs(n - recNo) < bestDistance) {
+            bestDistance = std::abs(n - recNo);
+            from = &pos;
+            fromNo = recNo;
+        }
+    };
+    if (m_hasRecord && m_cachedRecNo > 0)
+        consider(m_cachedRecNo, m_pos);
+    auto above = m_places.lower_bound(n);
+    if (above != m_places.end())
+        consider(above->first, above->second);
+    if (above != m_places.begin())
+        consider(std::prev(above)->first, std::prev(above)->second);
+    QVariantList params = nav.filterParams;
+    if (count > 0 && count - n < bestDistance) {
+        params.append(QVariant::fromValue(qint64(count - n)));
+        return fetchOne(nav.lastAt, params);
+    }
+    if (!from) {
+        params.append(QVariant::fromValue(qint64(n - 1)));
+        return fetchOne(nav.firstAt, params);
+    }
+    if (fromNo == n) {
+        if (from == &m_pos)
+            return true;
+        const Position place = *from;
+        return fetchOne(selectSql(QStringLiteral("rowid = ?"), QString(), QString()),
+                        {QVariant::fromValue(place.rowid)});
+    }
+    params += encodedKeys(*from);
+    params.append(QVariant::fromValue(qint64(std::abs(n - fromNo) - 1)));
+    return fetchOne(n > fromNo ? nav.nextAt : nav.priorAt, params);
+}
+
+void Table::rememberPlace()
+{
+    constexpr size_t kPlaces = 256;
+    if (!m_hasRecord || m_cachedRecNo <= 0 || !cachesValid())
+        return;
+    if (m_places.insert_or_assign(m_cachedRecNo, m_pos).second)
+        m_placeOrder.push_back(m_cachedRecNo);
+    while (m_placeOrder.size() > kPlaces) {
+        m_places.erase(m_placeOrder.front());
+        m_placeOrder.pop_front();
+    }
 }
 
 // ---------------------------------------------------------------- look-ups

@@ -2,6 +2,8 @@
 #include "dive_log_fixture.h"
 #include "store/diver_totals.h"
 
+#include <random>
+
 namespace zaf::test {
 namespace {
 
@@ -138,6 +140,115 @@ TEST_F(DiverTotalsTest, UnchangedTotalsLeaveASentRecordMarkedAsSent)
     store::Table& jo = recalculate();
     EXPECT_DOUBLE_EQ(jo[fld::SACRate].asFloat(), 21.1);
     EXPECT_FALSE(jo[fld::CopyOnServer].asBoolean());
+}
+
+} // namespace
+} // namespace zaf::test
+
+namespace zaf::test {
+namespace {
+
+/// The totals as the walk over the diver's dives in key order adds them up, one dive after
+/// the other: the figures the running totals must give.
+struct WalkedTotals {
+    qint64 count = 0, bottom = 0;
+    double depth = 0;
+    QList<double> sac, volume; ///< newest first
+};
+
+WalkedTotals walkTotals(store::Table& log, const QString& diver, const QString& diverFormat)
+{
+    store::Table cursor(QStringLiteral("walk"));
+    store::openSecondCursor(cursor, log);
+    cursor.setFilter(store::Filter::equals(QStringLiteral("DiverName"), diver));
+    WalkedTotals t;
+    for (cursor.first(); !cursor.eof(); cursor.next()) {
+        ++t.count;
+        if (!cursor[fld::BottomTime].isNull())
+            t.bottom += cursor[fld::BottomTime].asInteger();
+        if (!cursor[fld::MaximumDepth].isNull()) {
+            const QString format = cursor[fld::Format].asString();
+            double d = cursor[fld::MaximumDepth].asFloat();
+            if (format != diverFormat)
+                d = format == QLatin1String("1") ? meters2feet(d) : feet2meters(d);
+            t.depth = std::max(t.depth, d);
+        }
+        t.sac.prepend(cursor[fld::SACRate].isNull() ? 0 : cursor[fld::SACRate].asFloat());
+        t.volume.prepend(cursor[fld::ACFMRate].isNull() ? 0 : cursor[fld::ACFMRate].asFloat());
+    }
+    return t;
+}
+
+double averageOfTen(QList<double> history)
+{
+    history = history.mid(0, 10);
+    while (history.size() < 10)
+        history.append(0);
+    int rated = 0;
+    double sum = 0;
+    for (double v : history) {
+        sum += v;
+        rated += v > 0 ? 1 : 0;
+    }
+    return rated > 1 && history.back() > 0 ? sum / rated : 0;
+}
+
+// Appends, edits and deletes in a random order, through the rules and past them, by Jo's
+// and Kim's names, in both unit systems and with empty fields: after every step the totals
+// equal what the full walk over the log gives.
+TEST_F(DiverTotalsTest, RunningTotalsEqualTheFullWalkAfterAnySequence)
+{
+    seedDiver(QStringLiteral("Jo"), {{"Format", 1}});
+    std::mt19937 random(20240613);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    auto maybe = [&](const QVariant& v) { return pick(6) == 0 ? QVariant() : v; };
+    auto diveValues = [&] {
+        return Values{{"Format", maybe(pick(2))},
+                      {"MaximumDepth", maybe(5.0 + pick(400) / 4.0)},
+                      {"BottomTime", maybe(20 + pick(60))},
+                      {"SACRate", maybe(double(pick(30)))},
+                      {"ACFMRate", maybe(pick(10) / 10.0)}};
+    };
+    double sac = 0, volume = 0; // what the diver record holds: a zero average leaves it
+    int number = 1;
+    for (int step = 0; step < 150; ++step) {
+        SCOPED_TRACE(step);
+        const int what = pick(10);
+        if (what < 4 || raw.isEmpty()) {
+            Values values = diveValues();
+            values.append({"DiveNumber", number++});
+            if (pick(3) == 0)
+                values.append({"DiverName", QStringLiteral("Kim")});
+            if (pick(2) == 0)
+                seedDive(values);
+            else
+                postDive(values);
+        } else {
+            raw.setRecNo(1 + pick(raw.recordCount()));
+            if (what < 8) {
+                raw.edit();
+                fill(raw, diveValues());
+                if (pick(4) == 0)
+                    raw[fld::DiverName].setAsString(pick(2) ? QStringLiteral("Jo") : QStringLiteral("Kim"));
+                raw.post();
+            } else {
+                raw.deleteRecord();
+            }
+        }
+        // The totals are in the units the record has when they are worked out.
+        const QString diverFormat = diver(QStringLiteral("Jo"))[fld::Format].asString();
+        store::Table& jo = recalculate();
+        const WalkedTotals walked = walkTotals(raw, QStringLiteral("Jo"), diverFormat);
+        ASSERT_EQ(jo[fld::NumberofDives].asInteger(), walked.count);
+        ASSERT_EQ(jo[fld::TotalBottomTime].asInteger(), walked.bottom);
+        ASSERT_DOUBLE_EQ(jo[fld::MaxDepth].asFloat(), walked.depth);
+        if (averageOfTen(walked.sac) > 0)
+            sac = averageOfTen(walked.sac);
+        if (averageOfTen(walked.volume) > 0)
+            volume = averageOfTen(walked.volume);
+        ASSERT_DOUBLE_EQ(jo[fld::SACRate].isNull() ? 0 : jo[fld::SACRate].asFloat(), sac);
+        ASSERT_DOUBLE_EQ(jo[fld::SACvol].isNull() ? 0 : jo[fld::SACvol].asFloat(), volume);
+    }
 }
 
 } // namespace

@@ -397,32 +397,5 @@ TEST_F(TableFixture, FilesThatAreNoTableCannotBeOpened)
     EXPECT_THROW(table.open(), DatabaseError);
 }
 
-// Walking the order must seek in the index, not scan the table from the start, or a walk
-// over a large log grows quadratic.
-TEST_F(TableFixture, NavigationSeeksInTheIndex)
-{
-    for (int n = 0; n < 50; ++n)
-        add(QStringLiteral("Jo"), n, QStringLiteral("Site %1").arg(n));
-    table.close();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(table.fileName().toUtf8().constData(), &db), SQLITE_OK);
-    auto plan = [db](const char* sql) {
-        sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, (QByteArray("EXPLAIN QUERY PLAN ") + sql).constData(), -1, &stmt, nullptr), SQLITE_OK);
-        QString detail;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            detail += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3))) + QLatin1Char(';');
-        sqlite3_finalize(stmt);
-        return detail;
-    };
-    const QString primary = plan(R"(SELECT rowid FROM records WHERE ("Diver","Number","Start",rowid) > (?,?,?,?)
-                                    ORDER BY "Diver","Number","Start",rowid LIMIT 1)");
-    EXPECT_TRUE(primary.contains(QStringLiteral("SEARCH"))) << primary.toStdString();
-    const QString folded = plan(R"(SELECT rowid FROM records WHERE ("_fold_Site","Number",rowid) > (?,?,?)
-                                   ORDER BY "_fold_Site","Number",rowid LIMIT 1)");
-    EXPECT_TRUE(folded.contains(QStringLiteral("SEARCH"))) << folded.toStdString();
-    sqlite3_close(db);
-}
-
 } // namespace
 } // namespace zaf::test

@@ -11,10 +11,6 @@ constexpr int kCacheLimit = 2000;
 // Rows are read in runs of this many: a view asks for one screen at a time, and reading on
 // from where the cursor stands costs one short step per row.
 constexpr int kBlock = 64;
-// How far the cursor walks step by step before a jump by position is cheaper. A jump counts
-// its way through the order, so near the end of a long table walking back from the last
-// record wins.
-constexpr int kWalkLimit = 4 * kBlock;
 } // namespace
 
 TableModel::TableModel(store::Table& table, QObject* parent) : QAbstractTableModel(parent), m_table(table)
@@ -72,22 +68,9 @@ int TableModel::columnCount(const QModelIndex& parent) const
 
 void TableModel::seek(int recNo) const
 {
-    const int current = m_table.recNo();
-    const int distance = recNo - current;
-    if (current > 0 && std::abs(distance) <= kWalkLimit) {
-        if (distance != 0)
-            m_table.moveBy(distance);
-    } else if (m_rows - recNo <= kWalkLimit) {
-        m_table.last();
-        if (recNo < m_rows)
-            m_table.moveBy(recNo - m_rows);
-    } else if (recNo <= kWalkLimit) {
-        m_table.first();
-        if (recNo > 1)
-            m_table.moveBy(recNo - 1);
-    } else {
-        m_table.setRecNo(recNo);
-    }
+    // The cursor jumps from the nearest place it knows (an end, where it stands, or a place
+    // an earlier jump visited), so a jump costs the distance from there and no memory.
+    m_table.setRecNo(recNo);
 }
 
 void TableModel::readBlock(int first) const

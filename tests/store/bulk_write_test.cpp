@@ -1,0 +1,192 @@
+#include "dive_log_fixture.h"
+
+#include "store/record_query.h"
+
+#include <QFileInfo>
+#include <csignal>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zaf::test {
+namespace {
+
+using Snapshot = QMap<QString, QVector<QVariantList>>;
+
+class BulkWriteTest : public DiveLogFixture {
+protected:
+    /// Dive n as a download brings it: a new site every fourth dive, a shop, buddies (who
+    /// get diver records), a computer for the list, both unit systems.
+    static Values diveOf(int n)
+    {
+        const double start = at(2024, 3, 1, 9, 0) + n * 0.25;
+        return {{"DiveNumber", n},
+                {"StartTime", start},
+                {"EndTime", start + 45.0 / 1440.0},
+                {"Location", QStringLiteral("Bay %1").arg(n % 3)},
+                {"DiveSite", QStringLiteral("Site %1").arg(n / 4)},
+                {"DiveOperation", QStringLiteral("Shop %1").arg(n % 2)},
+                {"DiveBuddy1", QStringLiteral("Buddy %1").arg(n % 5)},
+                {"Computer", QStringLiteral("Wrist %1").arg(n % 2)},
+                {"Format", n % 3 == 0 ? 1 : 0},
+                {"MaximumDepth", 10.0 + n % 17},
+                {"BottomTime", 30 + n % 20},
+                {"SACRate", 15.0 + n % 4},
+                {"ACFMRate", 0.5},
+                {"Comments", QStringLiteral("Dive %1: ").arg(n) + QString(900, QLatin1Char('~'))}};
+    }
+
+    static void postDives(store::TData_Form& d, int from, int to)
+    {
+        for (int n = from; n <= to; ++n) {
+            d.DiveLog_Table.append();
+            fill(d.DiveLog_Table, diveOf(n));
+            d.DiveLog_Table.post();
+        }
+    }
+
+    /// Every record of the tables a post writes to, in key order; change stamps left out.
+    static Snapshot snapshot(store::TData_Form& d)
+    {
+        Snapshot all;
+        for (store::Table* t : {&d.DiveLog_Table, &d.Divers_Table, &d.DiveSite_Table, &d.DiveResources_Table,
+                                &d.MenuItems_Table}) {
+            const int stamp = t->layout().fieldIndex(QStringLiteral("LastModified"));
+            store::RecordQuery query(*t, {});
+            store::RecordQuery::RowReader rows = query.rows();
+            while (rows.next()) {
+                QVariantList row = rows.values();
+                if (stamp >= 0)
+                    row[stamp] = QVariant();
+                all[t->objectName()].append(row);
+            }
+        }
+        return all;
+    }
+
+    static int totalDives(store::TData_Form& d)
+    {
+        EXPECT_TRUE(d.Divers_Table.findKey({QString::fromLatin1(kUser)}));
+        return d.Divers_Table[fld::NumberofDives].asInteger();
+    }
+
+    /// A second home, opened and logged in like the fixture's, with Jo's diver record.
+    std::unique_ptr<store::TData_Form> openOtherHome(QTemporaryDir& dir)
+    {
+        setProgramDirectory(dir.path());
+        auto d = std::make_unique<store::TData_Form>();
+        d->DataCreate();
+        d->DiveLog_Table.setFilter(store::Filter::equals(QStringLiteral("OwnerName"), QString::fromLatin1(kUser)));
+        std::swap(d, data);
+        seedDiver(QString::fromLatin1(kUser), {{"Format", 0}});
+        std::swap(d, data);
+        return d;
+    }
+};
+
+TEST_F(BulkWriteTest, SameResultAsPostingOneByOne)
+{
+    seedDiver(QString::fromLatin1(kUser), {{"Format", 0}});
+    postDives(*data, 1, 40);
+    const Snapshot oneByOne = snapshot(*data);
+
+    QTemporaryDir other;
+    std::unique_ptr<store::TData_Form> bulk = openOtherHome(other);
+    bulk->bulkWrite([&] { postDives(*bulk, 1, 40); });
+    EXPECT_EQ(snapshot(*bulk), oneByOne);
+    EXPECT_EQ(totalDives(*bulk), 40);
+    EXPECT_TRUE(bulk->dropDownLists.entries(store::DropDownLists::Location).contains(QStringLiteral("Bay 2")))
+        << "the lists were not brought up to date at the end";
+    bulk.reset();
+    setProgramDirectory(home.path());
+}
+
+TEST_F(BulkWriteTest, AFailureLeavesEveryTableAndTableObjectAsBefore)
+{
+    seedDiver(QString::fromLatin1(kUser), {{"Format", 0}});
+    postDives(*data, 1, 5);
+    const Snapshot before = snapshot(*data);
+    store::Table other(QStringLiteral("other"));
+    store::openSecondCursor(other, log());
+    other.setFilter(log().filter());
+    ASSERT_EQ(other.recordCount(), 5);
+
+    EXPECT_THROW(data->bulkWrite([&] {
+        postDives(*data, 6, 25);
+        // Caches taken inside the batch must not outlive it.
+        EXPECT_EQ(other.recordCount(), 25);
+        other.last();
+        log().append();
+        fill(log(), diveOf(26));
+        throw std::runtime_error("the download broke off");
+    }),
+                 std::runtime_error);
+
+    EXPECT_EQ(snapshot(*data), before);
+    EXPECT_EQ(log().state(), store::Table::State::Browse) << "the half-typed dive stayed pending";
+    EXPECT_EQ(log().recordCount(), 5);
+    EXPECT_EQ(log()[fld::DiveNumber].asInteger(), 5) << "the page shows a record that was taken back";
+    EXPECT_EQ(log().recNo(), 5);
+    EXPECT_EQ(other.recordCount(), 5);
+    EXPECT_EQ(other[fld::DiveNumber].asInteger(), 5);
+    EXPECT_EQ(totalDives(*data), 5);
+    EXPECT_FALSE(data->DiveSite_Table.findKey({QStringLiteral("Site 6")}));
+
+    // The store goes on as if the bulk write had never begun.
+    postDives(*data, 6, 6);
+    EXPECT_EQ(totalDives(*data), 6);
+    EXPECT_EQ(log().recordCount(), 6);
+}
+
+// The process dies in the middle of a bulk write (a real kill of a child process, with part
+// of the batch already in the write-ahead log on disk): the files, opened again, hold the
+// log as it was before the batch.
+TEST_F(BulkWriteTest, AKilledProcessLeavesTheOldLog)
+{
+    seedDiver(QString::fromLatin1(kUser), {{"Format", 0}});
+    postDives(*data, 1, 3);
+    const Snapshot before = snapshot(*data);
+    const QString wal = log().fileName() + QStringLiteral("-wal");
+    raw.close();
+    data.reset(); // the child opens the files itself; a connection must not cross a fork
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        try {
+            store::TData_Form store;
+            store.DataCreate();
+            store.DiveLog_Table.setFilter(store::Filter::equals(QStringLiteral("OwnerName"), QString::fromLatin1(kUser)));
+            store.bulkWrite([&] {
+                postDives(store, 4, 3000);
+                const char c = 'x';
+                if (write(ready[1], &c, 1) == 1)
+                    pause();
+            });
+        } catch (...) {
+        }
+        _exit(3);
+    }
+    close(ready[1]);
+    char c = 0;
+    const bool midBatch = read(ready[0], &c, 1) == 1;
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(midBatch) << "the child ended before it was in the middle of the batch";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_GT(QFileInfo(wal).size(), 0)
+        << "nothing of the batch reached the disk: the kill tested nothing";
+
+    data = std::make_unique<store::TData_Form>();
+    data->DataCreate();
+    EXPECT_EQ(snapshot(*data), before);
+    EXPECT_EQ(totalDives(*data), 3);
+}
+
+} // namespace
+} // namespace zaf::test
