@@ -174,7 +174,7 @@ QVariantList currentKey(Table& table)
 {
     QVariantList key;
     for (const QString& field : table.layout().primaryKey)
-        key.append(table[field].value());
+        key.append(table.field(field).value());
     return key;
 }
 
