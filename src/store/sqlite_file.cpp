@@ -74,6 +74,9 @@ std::shared_ptr<SqliteFile> SqliteFile::open(const QString& path, bool create)
     std::shared_ptr<SqliteFile> file(new SqliteFile(key, db));
     // WAL with normal syncing: each post is its own transaction and survives a killed process.
     file->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    // A bulk write keeps its pages in memory until the end; with SQLite's small default cache
+    // a download of thousands of dives would write its pages out and read them back again.
+    file->exec("PRAGMA cache_size=-16384;");
     registry().insert(key, file);
     return file;
 }
