@@ -191,26 +191,31 @@ void SqliteFile::transaction(const std::function<void()>& work)
         finish();
         for (const auto& file : files)
             file->rolledBack();
+        for (const auto& file : files)
+            file->reloadReaders();
         throw;
     }
     finish();
     // The file written first (the one the command is about) is stored last, so a failure
     // while storing leaves at most companion records of it, never records without theirs.
     std::exception_ptr failure;
+    std::vector<SqliteFile*> takenBack;
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        if (failure) {
-            (*it)->rolledBack();
-            continue;
+        if (!failure) {
+            try {
+                if (sqlite3_get_autocommit((*it)->m_db))
+                    throw DatabaseError(QStringLiteral("The bulk write was interrupted (%1)").arg((*it)->m_path));
+                (*it)->exec("COMMIT");
+                continue;
+            } catch (...) {
+                failure = std::current_exception();
+            }
         }
-        try {
-            if (sqlite3_get_autocommit((*it)->m_db))
-                throw DatabaseError(QStringLiteral("The bulk write was interrupted (%1)").arg((*it)->m_path));
-            (*it)->exec("COMMIT");
-        } catch (...) {
-            failure = std::current_exception();
-            (*it)->rolledBack();
-        }
+        (*it)->rolledBack();
+        takenBack.push_back(it->get());
     }
+    for (SqliteFile* file : takenBack)
+        file->reloadReaders();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -223,11 +228,21 @@ void SqliteFile::rolledBack()
         sqlite3_free(error);
     }
     bumpGeneration();
-    // A reader may be closed (and removed) by what another reader does in its turn.
+}
+
+void SqliteFile::reloadReaders()
+{
+    // A reader may be closed (and removed) by what another reader does in its turn. What a
+    // reader's display does on the reload must not keep the others from reloading.
     const std::vector<Table*> readers = m_readers;
-    for (Table* table : readers)
-        if (std::find(m_readers.begin(), m_readers.end(), table) != m_readers.end())
+    for (Table* table : readers) {
+        if (std::find(m_readers.begin(), m_readers.end(), table) == m_readers.end())
+            continue;
+        try {
             table->reloadAfterRollback();
+        } catch (...) {
+        }
+    }
 }
 
 void SqliteFile::addReader(Table* table)

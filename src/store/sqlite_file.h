@@ -79,6 +79,7 @@ public:
 private:
     SqliteFile(QString path, sqlite3* db);
     void rolledBack();
+    void reloadReaders();
 
     struct CachedStatement {
         sqlite3_stmt* stmt;
