@@ -74,9 +74,6 @@ std::shared_ptr<SqliteFile> SqliteFile::open(const QString& path, bool create)
     std::shared_ptr<SqliteFile> file(new SqliteFile(key, db));
     // WAL with normal syncing: each post is its own transaction and survives a killed process.
     file->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-    // A bulk write keeps its pages in memory until the end; with SQLite's small default cache
-    // a download of thousands of dives would write its pages out and read them back again.
-    file->exec("PRAGMA cache_size=-16384;");
     registry().insert(key, file);
     return file;
 }
@@ -164,8 +161,10 @@ void SqliteFile::beforeWrite()
             throw DatabaseError(QStringLiteral("The bulk write was interrupted (%1)").arg(m_path));
         return;
     }
+    // A bulk write keeps its pages in memory until the end: with SQLite's small default cache
+    // a download of thousands of dives would write its pages out and read them back again.
     // IMMEDIATE takes the write lock now, so the batch never meets a busy file halfway.
-    exec("BEGIN IMMEDIATE");
+    exec("PRAGMA cache_size=-16384; BEGIN IMMEDIATE");
     m_inBatch = true;
     b.files.push_back(shared_from_this());
 }
@@ -185,12 +184,18 @@ void SqliteFile::transaction(const std::function<void()>& work)
         for (const auto& file : files)
             file->m_inBatch = false;
     };
+    // Outside a bulk write the cache goes back to its everyday size (and gives its memory back).
+    auto everydayCache = [&] {
+        for (const auto& file : files)
+            sqlite3_exec(file->m_db, "PRAGMA cache_size=-2000", nullptr, nullptr, nullptr);
+    };
     try {
         work();
     } catch (...) {
         finish();
         for (const auto& file : files)
             file->rolledBack();
+        everydayCache();
         for (const auto& file : files)
             file->reloadReaders();
         throw;
@@ -214,6 +219,7 @@ void SqliteFile::transaction(const std::function<void()>& work)
         (*it)->rolledBack();
         takenBack.push_back(it->get());
     }
+    everydayCache();
     for (SqliteFile* file : takenBack)
         file->reloadReaders();
     if (failure)
