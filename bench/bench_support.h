@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <random>
 #include <cstdio>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -84,6 +85,15 @@ inline void reportRatio(benchmark::State& state, double totalSeconds, double raw
     if (state.iterations() > 0 && rawSeconds > 0)
         state.counters["ratio"] = totalSeconds / double(state.iterations()) / rawSeconds;
 }
+
+/// Record numbers scattered over a log of `n` records, the same sequence on every run.
+class Scatter {
+public:
+    int next(int n) { return 1 + int(m_random() % unsigned(n)); }
+
+private:
+    std::minstd_rand m_random{20240613};
+};
 
 /// Words a diver writes; picked by number so every dive reads differently.
 inline QString word(int n)

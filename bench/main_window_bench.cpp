@@ -194,11 +194,10 @@ void BM_TableViewJumps(benchmark::State& state)
     gui::TableGrid* grid = page->tableView();
     QScrollBar* bar = grid->verticalScrollBar();
     const double before = residentMb();
-    int seed = 0;
+    Scatter scatter;
     for (auto _ : state)
         for (int i = 0; i < 2000; ++i) {
-            seed = (seed * 1103515245 + 12345) & 0x7fffffff;
-            bar->setValue(bar->minimum() + seed % (bar->maximum() - bar->minimum() + 1));
+            bar->setValue(bar->minimum() + scatter.next(bar->maximum() - bar->minimum() + 1) - 1);
             grid->viewport()->grab();
         }
     state.counters["rss_growth_MB"] = residentMb() - before;

@@ -205,12 +205,10 @@ void BM_RecordJumps(benchmark::State& state)
     openSecondCursor(cursor, store.data.DiveLog_Table);
     cursor.setFilter(store.data.DiveLog_Table.filter());
     const double before = residentMb();
-    int seed = 0;
+    Scatter scatter;
     for (auto _ : state)
-        for (int i = 0; i < 2000; ++i) {
-            seed = (seed * 1103515245 + 12345) & 0x7fffffff;
-            cursor.setRecNo(1 + seed % dives);
-        }
+        for (int i = 0; i < 2000; ++i)
+            cursor.setRecNo(scatter.next(dives));
     state.counters["rss_growth_MB"] = residentMb() - before;
     reportPeak(state);
 }

@@ -161,8 +161,10 @@ void SqliteFile::beforeWrite()
             throw DatabaseError(QStringLiteral("The bulk write was interrupted (%1)").arg(m_path));
         return;
     }
+    // A bulk write keeps its pages in memory until the end: with SQLite's small default cache
+    // a download of thousands of dives would write its pages out and read them back again.
     // IMMEDIATE takes the write lock now, so the batch never meets a busy file halfway.
-    exec("BEGIN IMMEDIATE");
+    exec("PRAGMA cache_size=-16384; BEGIN IMMEDIATE");
     m_inBatch = true;
     b.files.push_back(shared_from_this());
 }
@@ -182,32 +184,44 @@ void SqliteFile::transaction(const std::function<void()>& work)
         for (const auto& file : files)
             file->m_inBatch = false;
     };
+    // Outside a bulk write the cache goes back to its everyday size (and gives its memory back).
+    auto everydayCache = [&] {
+        for (const auto& file : files)
+            sqlite3_exec(file->m_db, "PRAGMA cache_size=-2000", nullptr, nullptr, nullptr);
+    };
     try {
         work();
     } catch (...) {
         finish();
         for (const auto& file : files)
             file->rolledBack();
+        everydayCache();
+        for (const auto& file : files)
+            file->reloadReaders();
         throw;
     }
     finish();
     // The file written first (the one the command is about) is stored last, so a failure
     // while storing leaves at most companion records of it, never records without theirs.
     std::exception_ptr failure;
+    std::vector<SqliteFile*> takenBack;
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        if (failure) {
-            (*it)->rolledBack();
-            continue;
+        if (!failure) {
+            try {
+                if (sqlite3_get_autocommit((*it)->m_db))
+                    throw DatabaseError(QStringLiteral("The bulk write was interrupted (%1)").arg((*it)->m_path));
+                (*it)->exec("COMMIT");
+                continue;
+            } catch (...) {
+                failure = std::current_exception();
+            }
         }
-        try {
-            if (sqlite3_get_autocommit((*it)->m_db))
-                throw DatabaseError(QStringLiteral("The bulk write was interrupted (%1)").arg((*it)->m_path));
-            (*it)->exec("COMMIT");
-        } catch (...) {
-            failure = std::current_exception();
-            (*it)->rolledBack();
-        }
+        (*it)->rolledBack();
+        takenBack.push_back(it->get());
     }
+    everydayCache();
+    for (SqliteFile* file : takenBack)
+        file->reloadReaders();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -220,11 +234,21 @@ void SqliteFile::rolledBack()
         sqlite3_free(error);
     }
     bumpGeneration();
-    // A reader may be closed (and removed) by what another reader does in its turn.
+}
+
+void SqliteFile::reloadReaders()
+{
+    // A reader may be closed (and removed) by what another reader does in its turn. What a
+    // reader's display does on the reload must not keep the others from reloading.
     const std::vector<Table*> readers = m_readers;
-    for (Table* table : readers)
-        if (std::find(m_readers.begin(), m_readers.end(), table) != m_readers.end())
+    for (Table* table : readers) {
+        if (std::find(m_readers.begin(), m_readers.end(), table) == m_readers.end())
+            continue;
+        try {
             table->reloadAfterRollback();
+        } catch (...) {
+        }
+    }
 }
 
 void SqliteFile::addReader(Table* table)

@@ -56,6 +56,9 @@ public:
     /// True the first time it is asked about `what` while the file is open: for checks of
     /// the file's own helpers (indexes) that need doing once, not at every cursor's opening.
     bool firstTime(const char* what);
+    /// A text kept with the open file under a name, empty until someone fills it: for
+    /// statements every table object on the file would otherwise build for itself.
+    QByteArray& memo(const char* what) { return m_memos[QByteArray(what)]; }
 
     // --- bulk writes
     /// Runs `work` as one transaction over every file it writes to: all of it is stored, or,
@@ -76,6 +79,7 @@ public:
 private:
     SqliteFile(QString path, sqlite3* db);
     void rolledBack();
+    void reloadReaders();
 
     struct CachedStatement {
         sqlite3_stmt* stmt;
@@ -89,6 +93,7 @@ private:
     quint64 m_generation = 0;
     std::optional<TableDef> m_layout;
     QList<QByteArray> m_done;
+    QHash<QByteArray, QByteArray> m_memos;
     std::vector<Table*> m_readers;
     bool m_inBatch = false;
 };

@@ -113,7 +113,7 @@ void Table::open()
     if (m_path.isEmpty())
         throw DatabaseError(QStringLiteral("No table name given for %1").arg(m_objectName));
     std::shared_ptr<SqliteFile> file = SqliteFile::open(fileName());
-    const TableDef fileLayout = file->layout();
+    const TableDef& fileLayout = file->layout();
     // A file cut short no longer holds every page its header promises.
     if (!QFileInfo::exists(fileName() + QStringLiteral("-wal"))) {
         sqlite3_stmt* size = file->statement("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size");
@@ -263,6 +263,16 @@ void Table::buildOrder()
             throw DatabaseError(QStringLiteral("Key field '%1' not found (%2)").arg(name, m_objectName));
         m_order.append(OrderColumn{index, folded && m_layout.fields[index].type == FieldType::Text});
     }
+    // The order's pieces of SQL, built once here rather than in every statement.
+    m_orderColumns.clear();
+    for (const OrderColumn& c : m_order) {
+        const QString& name = m_layout.fields[c.field].name;
+        m_orderColumns.append(quoted(c.folded ? table_file::foldedColumn(name) : name));
+    }
+    const QStringList withRowid = m_orderColumns + QStringList{QStringLiteral("rowid")};
+    m_orderAsc = withRowid.join(QLatin1Char(','));
+    m_orderDesc = withRowid.join(QStringLiteral(" DESC,")) + QStringLiteral(" DESC");
+    m_rowValue = QLatin1Char('(') + m_orderAsc + QLatin1Char(')');
 }
 
 void Table::setIndexName(const QString& name)
@@ -318,24 +328,28 @@ void Table::clearFilter()
 
 void Table::buildWriteSql()
 {
-    QStringList columns;
-    for (const FieldDef& f : m_layout.fields)
-        columns.append(quoted(f.name));
-    m_selectSql = QStringLiteral("SELECT rowid,") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM records");
-    for (int index : m_foldedFields)
-        columns.append(quoted(table_file::foldedColumn(m_layout.fields[index].name)));
-    m_insertSql = QStringLiteral("INSERT INTO records(%1) VALUES(%2)")
-                      .arg(columns.join(QLatin1Char(',')),
-                           QString(QStringLiteral("?,")).repeated(columns.size() - 1) + QLatin1Char('?'))
+    // The records' columns are the fields in table order, then the folded shadow columns
+    // (the file is made that way and its layout is checked at open), so reading and adding
+    // need no column names: short statements, quick to build and to look up.
+    const int columns = int(m_layout.fields.size() + m_foldedFields.size());
+    m_insertSql = QStringLiteral("INSERT INTO records VALUES(%1)")
+                      .arg(QString(QStringLiteral("?,")).repeated(columns - 1) + QLatin1Char('?'))
                       .toUtf8();
-    m_updateSql = QStringLiteral("UPDATE records SET %1=? WHERE rowid=?")
-                      .arg(columns.join(QStringLiteral("=?,")))
-                      .toUtf8();
+    QByteArray& update = m_file->memo("update");
+    if (update.isEmpty()) {
+        QStringList names;
+        for (const FieldDef& f : m_layout.fields)
+            names.append(quoted(f.name));
+        for (int index : m_foldedFields)
+            names.append(quoted(table_file::foldedColumn(m_layout.fields[index].name)));
+        update = QStringLiteral("UPDATE records SET %1=? WHERE rowid=?").arg(names.join(QStringLiteral("=?,"))).toUtf8();
+    }
+    m_updateSql = update;
 }
 
 QByteArray Table::selectSql(const QString& where, const QString& order, const QString& tail) const
 {
-    QString sql = m_selectSql;
+    QString sql = QStringLiteral("SELECT rowid,* FROM records");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     if (!order.isEmpty())
@@ -346,26 +360,12 @@ QByteArray Table::selectSql(const QString& where, const QString& order, const QS
 
 QString Table::orderBy(bool descending) const
 {
-    const QString dir = descending ? QStringLiteral(" DESC") : QString();
-    QStringList parts;
-    for (const OrderColumn& c : m_order) {
-        const QString& name = m_layout.fields[c.field].name;
-        parts.append(quoted(c.folded ? table_file::foldedColumn(name) : name) + dir);
-    }
-    parts.append(QStringLiteral("rowid") + dir);
-    return parts.join(QLatin1Char(','));
+    return descending ? m_orderDesc : m_orderAsc;
 }
 
 QString Table::rowValue(bool withRowid) const
 {
-    QStringList parts;
-    for (const OrderColumn& c : m_order) {
-        const QString& name = m_layout.fields[c.field].name;
-        parts.append(quoted(c.folded ? table_file::foldedColumn(name) : name));
-    }
-    if (withRowid)
-        parts.append(QStringLiteral("rowid"));
-    return QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+    return withRowid ? m_rowValue : QLatin1Char('(') + m_orderColumns.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 QString Table::filterSql(QVariantList& params) const

@@ -218,7 +218,6 @@ private:
     void countAfterWrite(int knownCount, int change);
 
     Navigation m_nav;
-    QString m_selectSql;   ///< "SELECT rowid,<every field> FROM records", built at open
     QByteArray m_insertSql;
     QByteArray m_updateSql;
     QString m_objectName;
@@ -235,6 +234,8 @@ private:
     State m_state = State::Inactive;
     QString m_indexName;
     QVector<OrderColumn> m_order;
+    QStringList m_orderColumns; ///< the order's columns, quoted
+    QString m_orderAsc, m_orderDesc, m_rowValue;
     QVector<int> m_foldedFields;   ///< text fields that have a case-folded shadow column
     int m_autoIncField = -1;
     Filter m_filter;

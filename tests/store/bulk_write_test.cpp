@@ -161,7 +161,14 @@ TEST_F(BulkWriteTest, AKilledProcessLeavesTheOldLog)
             store.DataCreate();
             store.DiveLog_Table.setFilter(store::Filter::equals(QStringLiteral("OwnerName"), QString::fromLatin1(kUser)));
             store.bulkWrite([&] {
-                postDives(store, 4, 3000);
+                // Long notes, so the batch outgrows the page cache and part of it is written
+                // to the write-ahead log before the end.
+                for (int n = 4; n <= 3000; ++n) {
+                    store.DiveLog_Table.append();
+                    fill(store.DiveLog_Table, diveOf(n));
+                    store.DiveLog_Table[fld::SafetyComments].setAsString(QString(8000, QLatin1Char('+')));
+                    store.DiveLog_Table.post();
+                }
                 const char c = 'x';
                 if (write(ready[1], &c, 1) == 1)
                     pause();
