@@ -1,6 +1,6 @@
 #include "calc/gas_rules.h"
 #include "calc/oxygen.h"
-#include "core/settings_guard.h"
+#include "support/regional_settings_guard.h"
 #include "dive_fixture.h"
 
 namespace zaf::test {
@@ -78,7 +78,7 @@ TEST_F(OxygenRuleTest, NitroxAt99FeetThroughTheBreathingGas)
 TEST_F(OxygenRuleTest, MetricDepthUsesTenMetersPerAtmosphere)
 {
     // Comma decimals too: the shown partial pressure is read back in the same settings.
-    zaf::testing::RegionalSettingsGuard comma(zaf::testing::commaSettings());
+    zaf::test::RegionalSettingsGuard comma(zaf::test::commaSettings());
     addDive(1, {{"Format", 1}, {"MaximumDepth", 30.0}, {"BottomTime", 30}, {"T1O2", 32.0}});
     view.depthCaption = QStringLiteral("Meters"); // as the page shows a metric entry
     calc::computeOxygen(data);

@@ -1,6 +1,7 @@
 #include "core/day_count.h"
 
-#include "settings_guard.h"
+#include "support/regional_settings_guard.h"
+#include "support/fixed_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,9 @@
 #include <ctime>
 #include <vector>
 
-using zaf::testing::commaSettings;
-using zaf::testing::dotSettings;
-using zaf::testing::RegionalSettingsGuard;
+using zaf::test::commaSettings;
+using zaf::test::dotSettings;
+using zaf::test::RegionalSettingsGuard;
 
 namespace {
 
@@ -161,6 +162,18 @@ TEST(DayCount, NowIsTheLocalWallClock)
     const QDateTime after = QDateTime::currentDateTime();
     EXPECT_GE(now, zaf::toDayCount(before));
     EXPECT_LE(now, zaf::toDayCount(after));
+}
+
+TEST(DayCount, NowIsReadFromTheClockInForce)
+{
+    {
+        const zaf::test::FixedClock clock(QDateTime(QDate(2024, 6, 1), QTime(9, 30)));
+        // 1 January 2024 is day 45292; 152 days on is 1 June; 9:30 is 9.5 / 24 of a day.
+        EXPECT_DOUBLE_EQ(zaf::nowDayCount(), 45444.0 + 9.5 / 24);
+    }
+    // With the fixed clock gone the system clock is back.
+    const QDateTime before = QDateTime::currentDateTime();
+    EXPECT_GE(zaf::nowDayCount(), zaf::toDayCount(before));
 }
 
 TEST(SplitDayCount, WholeDaysAndForwardFraction)

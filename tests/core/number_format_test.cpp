@@ -1,6 +1,6 @@
 #include "core/number_format.h"
 
-#include "settings_guard.h"
+#include "support/regional_settings_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <limits>
 #include <vector>
 
-using zaf::testing::commaSettings;
-using zaf::testing::dotSettings;
-using zaf::testing::RegionalSettingsGuard;
+using zaf::test::commaSettings;
+using zaf::test::dotSettings;
+using zaf::test::RegionalSettingsGuard;
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "store/schema.h"
 #include "store/shipped_help.h"
 #include "store/table.h"
+#include "support/process_state.h"
 #include "ui/dialogs/help_topics.h"
 
 #include <QDir>
@@ -33,8 +34,9 @@ TEST(ShippedHelp, HoldsATopicForEveryNumberTheProgramShows)
 
 TEST(ShippedHelp, CopiedIntoTheProgramDirectoryOnlyWhenMissing)
 {
-    QTemporaryDir home;
-    setProgramDirectory(home.path());
+    const ProcessState state; // a program directory of its own, put back afterwards
+    ASSERT_TRUE(state.isValid());
+    const QTemporaryDir& home = state.home;
     const QString target = helpDirectory() + QStringLiteral("ZAFHelp.DB");
     const QStringList sources{QFileInfo(kShipped).absolutePath()};
 

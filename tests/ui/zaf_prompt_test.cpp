@@ -1,5 +1,6 @@
 #include "core/cancel_flag.h"
 #include "ui/dialogs/help_topics.h"
+#include "support/process_state.h"
 #include "ui/dialogs/zaf_prompt.h"
 
 #include <QGuiApplication>
@@ -17,7 +18,6 @@ class PromptTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setCancel(false);
         prompt.showHelp = [this](int topic) { helpShown.push_back(topic); };
         // A prompt that never returns would hang the run; the guard turns that into a
         // failed answer instead.
@@ -25,8 +25,6 @@ protected:
         QObject::connect(&guard, &QTimer::timeout, [] { setCancel(true); });
         guard.start(5000);
     }
-    void TearDown() override { setCancel(false); }
-
     /// Clicks a button of the prompt once the wait has begun.
     void clickLater(const char* name, int delayMs = 0)
     {
@@ -38,6 +36,7 @@ protected:
         });
     }
 
+    ProcessState state; // the cancel flag the guard may set is cleared after every test
     QWidget mainWindow;
     TZAFPrompt prompt{&mainWindow};
     std::vector<int> helpShown;

@@ -2,9 +2,10 @@
 
 #include "core/regional_settings.h"
 
-namespace zaf::testing {
+namespace zaf::test {
 
-/// Puts other regional settings in force for one test and the previous ones back after it.
+/// Puts other regional settings in force for a part of a test and the previous ones back
+/// after it (ProcessState puts the defaults back after every test in any case).
 class RegionalSettingsGuard {
 public:
     explicit RegionalSettingsGuard(const RegionalSettings& settings) : m_saved(regionalSettings())
@@ -37,4 +38,4 @@ inline RegionalSettings commaSettings()
     return s;
 }
 
-} // namespace zaf::testing
+} // namespace zaf::test
