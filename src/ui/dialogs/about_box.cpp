@@ -2,6 +2,7 @@
 
 #include "core/os_description.h"
 #include "core/version.h"
+#include "ui/dialogs/centred_window.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
 #include "ui/main_window/program_icon.h"
@@ -79,16 +80,7 @@ TAboutBox::TAboutBox(store::TData_Form* dataForm, DebugModeHooks hooks, QWidget*
 
 void TAboutBox::showCentred()
 {
-    adjustSize();
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-    show();
-    raise();
-    activateWindow();
+    gui::showCentred(this, parentWidget());
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event)

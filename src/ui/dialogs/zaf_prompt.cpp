@@ -1,6 +1,7 @@
 #include "ui/dialogs/zaf_prompt.h"
 
 #include "core/cancel_flag.h"
+#include "ui/dialogs/centred_window.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
 #include "ui/dialogs/help_window.h"
@@ -72,15 +73,7 @@ int TZAFPrompt::MsgDlg(const QString& question)
 {
     m_answer = None;
     m_question->setText(question);
-    adjustSize();
-    if (const QScreen* screen = m_main ? m_main->screen() : QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-    show();
-    raise();
-    activateWindow();
+    showCentred(this, m_main);
 
     const bool hadCursor = m_main && m_main->testAttribute(Qt::WA_SetCursor);
     const QCursor previous = m_main ? m_main->cursor() : QCursor();
