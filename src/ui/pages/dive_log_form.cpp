@@ -294,13 +294,8 @@ void DiveLogForm::buildArea(DiveFieldArea area, QWidget* panel, const DiveLogFor
             box->setMaxLength(lengths[i]);
             box->setAlignment(Qt::AlignRight);
             box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (lengths[i] + 1) + 14);
-            if (!lookups) {
-                // Shown like the page's other read-only fields.
-                box->setReadOnly(true);
-                QPalette palette = box->palette();
-                palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-                box->setPalette(palette);
-            }
+            if (!lookups)
+                box->setReadOnly(true); // the application gives it the read-only look
             m_intervalBoxes[i] = box;
             auto* unit = new QLabel(QLatin1String(units[i]), panel);
             m_captions.append(unit);

@@ -193,11 +193,6 @@ QLineEdit* FieldForm::readOnly(store::FieldName field, const QString& caption, i
     w->setObjectName(nameFor(field, objectName));
     w->setReadOnly(true);
     w->setFocusPolicy(Qt::ClickFocus); // can be selected and copied, but Tab passes it by
-    // Read-only fields sit on the window's colour, not the white of a field that takes input.
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::Window));
-    w->setPalette(pal);
-    w->setProperty("readOnlyField", true);
     sizeToContents(w, m_binder.table().findField(field), span);
     place(w, caption, row, column, 1, span);
     m_binder.bind(w, field, true);
