@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace zaf::server {
+
+/// A directory command or a transfer the file server refused or could not complete.
+class FtpError : public std::runtime_error {
+public:
+    explicit FtpError(const QString& text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+/// What a file transfer reports while it runs; each is optional.
+struct FtpEvents {
+    std::function<void(const QString& text)> status;
+    std::function<void(int number, const QString& text)> error;
+    /// A download or upload failed; the handler sets `handled` when it dealt with it.
+    std::function<void(bool& handled)> failure;
+    /// Bytes so far and the total of the running transfer; `sending` for an upload.
+    std::function<void(qint64 done, qint64 total, bool sending)> packet;
+    std::function<void()> transactionStart;
+    std::function<void()> transactionStop;
+};
+
+/// The one file transfer client of the program: the operations the program uses of the
+/// sharing server's file area, and nothing more. Failures of directory commands and of
+/// transfers throw FtpError; connect() reports a failure only through connected().
+class FtpClient {
+public:
+    virtual ~FtpClient() = default;
+
+    /// Host, port, user and password of the next connect().
+    virtual void setAccount(const QString& host, int port, const QString& user, const QString& password) = 0;
+    /// Time-out of connect() and of each command in milliseconds; 0 waits without limit.
+    virtual void setTimeout(int milliseconds) = 0;
+    virtual void connect() = 0;
+    virtual void disconnect() = 0;
+    virtual bool connected() const = 0;
+    /// Stops a running transfer.
+    virtual void abort() = 0;
+    virtual void changeDirectory(const QString& remoteDir) = 0;
+    virtual void makeDirectory(const QString& remoteDir) = 0;
+    virtual void setBinary() = 0;
+    virtual void upload(const QString& localPath, const QString& remotePath) = 0;
+    virtual void download(const QString& remotePath, const QString& localPath) = 0;
+
+    FtpEvents events;
+};
+
+} // namespace zaf::server
