@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zaf {
 
@@ -11,6 +12,11 @@ QString programDirectory();
 void setProgramDirectory(const QString& dir);
 /// The default home when none is given: the per-user data directory ("~/.local/share/zaf/").
 QString defaultProgramDirectory();
+
+/// The folders that may hold the data shipped with the program (help table, web templates,
+/// background pictures), in the order they are searched: the build tree when the program runs
+/// from it, share/zaf beside the installed program, then the system's data folders.
+QStringList shippedDataDirectories();
 
 /// The fixed sub-directories, each ending in a separator.
 QString dataDirectory();       ///< data/

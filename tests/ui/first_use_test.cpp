@@ -4,7 +4,7 @@
 #include "ui_fixture.h"
 
 #include "core/config_file.h"
-#include "store/shipped_help.h"
+#include "core/shipped_assets.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/main_window/program_start.h"
 #include "ui/pages/record_page.h"
@@ -37,7 +37,7 @@ protected:
     {
         UiFixture::SetUp();
         // The help table a first start copies into the program directory.
-        ASSERT_TRUE(store::installShippedHelp({QFileInfo(QStringLiteral(ZAF_SHIPPED_HELP_DB)).path()}));
+        ASSERT_TRUE(installShippedAssets().help);
     }
 
     void TearDown() override

@@ -5,15 +5,16 @@
 #include "core/command_line.h"
 #include "core/program_dir.h"
 #include "core/regional_settings.h"
+#include "core/shipped_assets.h"
 #include "core/ui.h"
 #include "core/version.h"
 #include "store/data_form.h"
-#include "store/shipped_help.h"
 #include "ui/application/application.h"
 #include "ui/application/error_handler.h"
 #include "ui/dialogs/configuration_form.h"
 #include "ui/dialogs/login_form.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/program_icon.h"
 #include "ui/main_window/program_windows.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ Program::Program(ErrorHandler& handler)
     if (appState().otherInstance)
         return;
 
-    store::installShippedHelp();
+    installShippedAssets();
     m_data = std::make_unique<store::TData_Form>();
     calc::installCalcHooks(*m_data);
     m_main->setDataForm(m_data.get());
@@ -80,6 +81,8 @@ void Program::show()
 void nameApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("ZAF"));
+    // Ties the windows to the menu entry, so task bars show its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zafaro.Zafaro"));
 }
 
 int runProgram(ZafApplication& app)
@@ -105,6 +108,7 @@ int runProgram(ZafApplication& app)
     appState().adminDebug = line.adminDebug;
     // The last diver window alive ends the program only through the shutdown steps.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(programWindowIcon());
 
     Program program(app.errorHandler());
     if (!program.started()) {

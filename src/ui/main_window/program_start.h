@@ -51,8 +51,8 @@ private:
     std::unique_ptr<TConfiguration_form> m_configuration;
 };
 
-/// Names the application. Only the name is given: window captions are exactly what each
-/// window calls itself, with nothing added by the window system.
+/// Names the application and ties it to its menu entry. No display name is given: window
+/// captions are exactly what each window calls itself, with nothing added by the window system.
 void nameApplication();
 
 /// The program from its command line to the end of its message loop; returns the exit code.
