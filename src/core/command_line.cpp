@@ -1,5 +1,7 @@
 #include "core/command_line.h"
 
+#include "core/version.h"
+
 namespace zaf {
 
 CommandLine CommandLine::parse(const QStringList& arguments)
@@ -40,6 +42,23 @@ QString CommandLine::usage()
         "  --help         print this text and exit\n"
         "  /Tzolk         debug mode: write the trace log\n"
         "  /Tzolk_Varnu   debug mode with the Debug menu\n");
+}
+
+std::optional<int> CommandLine::answerOnConsole(std::FILE* out, std::FILE* err) const
+{
+    if (!error.isEmpty()) {
+        std::fprintf(err, "zaf: %s\n\n%s", qPrintable(error), qPrintable(usage()));
+        return 2;
+    }
+    if (help) {
+        std::fprintf(out, "%s", qPrintable(usage()));
+        return 0;
+    }
+    if (version) {
+        std::fprintf(out, "Zafaro %s\n", qPrintable(versionText()));
+        return 0;
+    }
+    return std::nullopt;
 }
 
 } // namespace zaf

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdio>
+#include <optional>
 
 namespace zaf {
 
@@ -19,6 +21,10 @@ struct CommandLine {
     static CommandLine parse(const QStringList& arguments);
     /// The --help text.
     static QString usage();
+    /// Answers --help, --version and a usage error on the terminal and gives the exit code;
+    /// nothing for a line that starts the program. Needs no window system, so it works
+    /// without a display.
+    std::optional<int> answerOnConsole(std::FILE* out = stdout, std::FILE* err = stderr) const;
 };
 
 } // namespace zaf

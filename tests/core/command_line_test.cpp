@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace zaf {
 namespace {
@@ -37,6 +38,41 @@ TEST(CommandLine, HomeHelpAndVersion)
     EXPECT_FALSE(CommandLine::parse({QStringLiteral("--home")}).error.isEmpty());
     EXPECT_TRUE(CommandLine::parse({QStringLiteral("--help")}).help);
     EXPECT_TRUE(CommandLine::parse({QStringLiteral("--version")}).version);
+}
+
+TEST(CommandLine, HelpVersionAndMistakesAreAnsweredOnTheTerminalAlone)
+{
+    struct Case {
+        QStringList args;
+        std::optional<int> exitCode;
+        std::string out;   ///< the start of what goes to the standard output; "" for nothing
+        std::string err;   ///< the start of what goes to the error output; "" for nothing
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--version")}, 0, "Zafaro Beta 0.67\n", ""},
+        {{QStringLiteral("--help")}, 0, "Usage: zaf ", ""},
+        {{QStringLiteral("/Tzolk"), QStringLiteral("--home")}, 2, "", "zaf: --home needs a directory\n\nUsage: zaf "},
+        {{QStringLiteral("--home"), QStringLiteral("/tmp/h"), QStringLiteral("/Tzolk")}, std::nullopt, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        ASSERT_TRUE(out && err);
+        EXPECT_EQ(CommandLine::parse(c.args).answerOnConsole(out, err), c.exitCode);
+        const auto text = [](std::FILE* file) {
+            std::rewind(file);
+            std::string all;
+            for (int ch; (ch = std::fgetc(file)) != EOF;)
+                all += char(ch);
+            std::fclose(file);
+            return all;
+        };
+        const std::string said = text(out);
+        const std::string complained = text(err);
+        EXPECT_EQ(c.out.empty() ? said : said.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(c.err.empty() ? complained : complained.substr(0, c.err.size()), c.err);
+    }
 }
 
 TEST(ProgramDirectory, AlwaysEndsInASeparatorAndHoldsTheFixedFolders)

@@ -58,7 +58,9 @@ export XDG_DATA_DIRS=$scratch/no-system-data
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-said=$("$prefix/bin/zaf" --version) || fail "zaf --version exits with $?"
+# In a terminal without any display.
+said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/zaf" --version) \
+  || fail "zaf --version exits with $?"
 [ "$said" = "Zafaro Beta $version" ] || fail "zaf --version says '$said'"
 
 home=$scratch/logbook

@@ -1,8 +1,11 @@
+#include "core/program_dir.h"
 #include "store/schema.h"
 #include "store/table.h"
 #include "ui/dialogs/help_topics.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace zaf::test {
@@ -24,6 +27,16 @@ TEST(ShippedHelp, HoldsATopicForEveryNumberTheProgramShows)
         EXPECT_FALSE(help.field(fld::Help_Caption).asString().trimmed().isEmpty()) << topic;
         EXPECT_GT(help.field(fld::Help_Text).asString().size(), 40) << topic;
     }
+}
+
+TEST(ShippedHelp, AProgramRunFromTheBuildTreeLooksThereFirst)
+{
+    const QStringList dirs = shippedDataDirectories();
+    ASSERT_FALSE(dirs.isEmpty());
+    EXPECT_EQ(dirs.first(), QDir::cleanPath(kShipped + QStringLiteral("/../..")));
+    // The per-user data folder holds the default program directory: never a source for it.
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    EXPECT_FALSE(dirs.contains(QDir::cleanPath(own + QStringLiteral("/zaf"))));
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "core/regional_settings.h"
 #include "core/shipped_assets.h"
 #include "core/ui.h"
-#include "core/version.h"
 #include "store/data_form.h"
 #include "ui/application/application.h"
 #include "ui/application/error_handler.h"
@@ -89,18 +88,8 @@ int runProgram(ZafApplication& app)
 {
     nameApplication();
     const CommandLine line = CommandLine::parse(app.arguments().mid(1));
-    if (!line.error.isEmpty()) {
-        std::fprintf(stderr, "zaf: %s\n\n%s", qPrintable(line.error), qPrintable(CommandLine::usage()));
-        return 2;
-    }
-    if (line.help) {
-        std::printf("%s", qPrintable(CommandLine::usage()));
-        return 0;
-    }
-    if (line.version) {
-        std::printf("Zafaro %s\n", qPrintable(versionText()));
-        return 0;
-    }
+    if (const std::optional<int> exitCode = line.answerOnConsole())
+        return *exitCode;
 
     setRegionalSettings(RegionalSettings::fromSystemLocale());
     setProgramDirectory(line.home.isEmpty() ? defaultProgramDirectory() : line.home);
