@@ -1,5 +1,6 @@
 #include "ui/main_window/program_icon.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -7,12 +8,15 @@ namespace zaf::gui {
 
 QPixmap programIcon(int size)
 {
-    QPixmap pixmap(size, size);
+    // Drawn at the screen's pixel density, so it stays sharp on a high-density display.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(qRound(size * ratio), qRound(size * ratio));
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QSvgRenderer svg(QStringLiteral(":/icons/program.svg"));
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    svg.render(&painter);
+    svg.render(&painter, QRectF(0, 0, size, size));
     return pixmap;
 }
 
