@@ -5,7 +5,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zaf)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Zafaro developers")
-set(CPACK_PACKAGE_CONTACT "The Zafaro developers <developers@zafaro.org>")
+set(CPACK_PACKAGE_CONTACT "The Zafaro developers <support@zafaro.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "logbook for scuba divers")
 set(CPACK_PACKAGE_DESCRIPTION
     "Zafaro keeps a scuba diver's logbook: dives with their sites, depths, times, gas and\n"
@@ -14,7 +14,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "serial port, works out surface intervals, air consumption and oxygen exposure, shares\n"
     "records through a club server and builds a web site from the log.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://zafaro.org/")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.zafaro.example.org")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -50,6 +50,13 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$share/applications/$app_id.desktop" || fail "desktop-file-validate"
 fi
 
+# The menu entry starts the installed program and shows the installed icon.
+entry=$share/applications/$app_id.desktop
+command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+[ -n "$command" ] && [ -x "$prefix/bin/$command" ] || fail "the menu entry runs '$command', not a program in bin/"
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the menu entry's icon '$icon' is not installed"
+
 # A clean environment of its own: settings, data folders and runtime folder in the scratch
 # directory, no system data folders.
 export HOME=$scratch/user
