@@ -1,0 +1,365 @@
+#include "ui/pages/statistics_page_chart.h"
+
+#include "core/number_format.h"
+#include "store/errors.h"
+#include "store/field_names.h"
+#include "store/record_query.h"
+#include "store/table.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QGraphicsDropShadowEffect>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace zaf::gui {
+namespace {
+
+const QString kHint2D = QStringLiteral("Double click for 3D view");
+const QString kHint3D = QStringLiteral("Double click for 2D view");
+
+ChartSeriesChoice shown(const char* field, const char* title, bool rightAxis = false)
+{
+    return {QLatin1String(field), QLatin1String(title), true, rightAxis};
+}
+
+} // namespace
+
+QColor seriesColour(int index)
+{
+    static const QColor colours[] = {Qt::red, Qt::blue, QColor(0, 160, 0)};
+    return colours[qBound(0, index, 2)];
+}
+
+ChartStyle chartStyleOf(const QString& text)
+{
+    static const std::pair<const char*, ChartStyle> styles[] = {
+        {"Bar", ChartStyle::Bar},   {"Bar Side", ChartStyle::BarSide},         {"Bar Stacked", ChartStyle::BarStacked},
+        {"Area", ChartStyle::Area}, {"Area Stacked", ChartStyle::AreaStacked},
+    };
+    for (const auto& [name, style] : styles)
+        if (text == QLatin1String(name))
+            return style;
+    return ChartStyle::Line;
+}
+
+std::optional<std::array<ChartSeriesChoice, 3>> seriesForQuantity(const QString& text)
+{
+    const ChartSeriesChoice hidden;
+    if (text == QLatin1String("SAC by PSI"))
+        return std::array{shown("SACRate", "SAC/PSI"), hidden, hidden};
+    if (text == QLatin1String("SAC by Volume"))
+        return std::array{shown("ACFMRate", "SAC/Vol"), hidden, hidden};
+    if (text == QLatin1String("Depth"))
+        return std::array{shown("MaximumDepth", "Maximum"), shown("AverageDepth", "Average"), hidden};
+    if (text == QLatin1String("Dive Time"))
+        return std::array{shown("BottomTime", "Dive Time"), hidden, hidden};
+    if (text == QLatin1String("Temperature"))
+        return std::array{shown("TemperatureAir", "Air"), shown("TemperatureWaterMax", "Water Max."),
+                          shown("TemperatureWaterMin", "Water Min.")};
+    if (text == QLatin1String("Oxygen"))
+        return std::array{shown("O2pp", "O2 p.p."), shown("O2Exposure", "O2 Exposure", true), hidden};
+    return std::nullopt;
+}
+
+StatisticsChart::StatisticsChart(QWidget* parent) : QChartView(parent)
+{
+    setObjectName(QStringLiteral("StatisticsChart"));
+    setRenderHint(QPainter::Antialiasing);
+    setToolTip(kHint2D);
+    chart()->legend()->setAlignment(Qt::AlignBottom);
+    // Until a quantity is chosen the first series plots the SAC rate under its own title.
+    m_series[0] = shown("SACRate", "SAC Rate");
+}
+
+void StatisticsChart::setTitle(const QString& title)
+{
+    chart()->setTitle(title);
+}
+
+void StatisticsChart::refresh(store::Table& log)
+{
+    for (auto& points : m_points)
+        points.clear();
+    if (log.isOpen()) {
+        QStringList fields = {fld::DiveNumber};
+        for (const ChartSeriesChoice& s : m_series)
+            fields.append(s.field.isEmpty() ? QString(fld::DiveNumber) : s.field);
+        try {
+            store::RecordQuery query(log, log.filter());
+            store::RecordQuery::RowReader rows = query.rows(fields);
+            while (rows.next()) {
+                const QVariantList& v = rows.values();
+                if (!v[0].isValid())
+                    continue;
+                const double number = v[0].toDouble();
+                for (int i = 0; i < 3; ++i)
+                    if (v[i + 1].isValid())
+                        m_points[std::size_t(i)].append(QPointF(number, v[i + 1].toDouble()));
+            }
+        } catch (const store::DatabaseError&) {
+            // A log that cannot be read draws an empty chart; the figures say the rest.
+        }
+        for (auto& points : m_points)
+            std::stable_sort(points.begin(), points.end(),
+                             [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+    }
+    draw();
+}
+
+void StatisticsChart::draw()
+{
+    QChart* c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis* axis : c->axes())
+        c->removeAxis(axis), delete axis;
+    switch (m_style) {
+    case ChartStyle::Line:
+        drawLines();
+        break;
+    case ChartStyle::Bar:
+    case ChartStyle::BarSide:
+    case ChartStyle::BarStacked:
+        drawBars();
+        break;
+    case ChartStyle::Area:
+    case ChartStyle::AreaStacked:
+        drawAreas();
+        break;
+    }
+}
+
+void StatisticsChart::attach(QAbstractSeries* series, int index)
+{
+    QChart* c = chart();
+    series->setName(m_series[std::size_t(index)].title);
+    series->setVisible(m_series[std::size_t(index)].visible);
+    c->addSeries(series);
+    const Qt::Alignment side = m_series[std::size_t(index)].rightAxis ? Qt::AlignRight : Qt::AlignLeft;
+    for (QAbstractAxis* axis : c->axes()) {
+        if (axis->orientation() == Qt::Horizontal || axis->alignment() == side)
+            series->attachAxis(axis);
+    }
+}
+
+void StatisticsChart::drawLines()
+{
+    QChart* c = chart();
+    auto* x = new QValueAxis;
+    x->setLabelFormat(QStringLiteral("%d"));
+    x->setTitleText(QStringLiteral("Dive #"));
+    c->addAxis(x, Qt::AlignBottom);
+    auto* left = new QValueAxis;
+    c->addAxis(left, Qt::AlignLeft);
+    QValueAxis* right = nullptr;
+    double lowX = 0, highX = 1, lowLeft = 0, highLeft = 1, lowRight = 0, highRight = 1;
+    bool anyX = false;
+    for (int i = 0; i < 3; ++i) {
+        const ChartSeriesChoice& choice = m_series[std::size_t(i)];
+        if (choice.rightAxis && !right) {
+            right = new QValueAxis;
+            c->addAxis(right, Qt::AlignRight);
+        }
+        auto* line = new QLineSeries;
+        line->setColor(seriesColour(i));
+        QPen pen = line->pen();
+        pen.setWidthF(m_threeD ? 3.0 : 1.5);
+        pen.setColor(seriesColour(i));
+        line->setPen(pen);
+        line->replace(m_points[std::size_t(i)]);
+        line->setPointsVisible(m_points[std::size_t(i)].size() <= 60);
+        attach(line, i);
+        connect(line, &QLineSeries::clicked, this, [this, i](const QPointF& p) { clicked(i, p); });
+        if (!choice.visible)
+            continue;
+        for (const QPointF& p : m_points[std::size_t(i)]) {
+            lowX = anyX ? std::min(lowX, p.x()) : p.x();
+            highX = anyX ? std::max(highX, p.x()) : p.x();
+            anyX = true;
+            double& low = choice.rightAxis ? lowRight : lowLeft;
+            double& high = choice.rightAxis ? highRight : highLeft;
+            low = std::min(low, p.y());
+            high = std::max(high, p.y());
+        }
+    }
+    x->setRange(lowX, std::max(highX, lowX + 1));
+    left->setRange(lowLeft, highLeft * 1.05);
+    if (right)
+        right->setRange(lowRight, highRight * 1.05);
+}
+
+void StatisticsChart::drawBars()
+{
+    QChart* c = chart();
+    // The bars stand on the dive numbers of every series shown, in order.
+    std::map<double, int> slots;
+    for (int i = 0; i < 3; ++i)
+        if (m_series[std::size_t(i)].visible)
+            for (const QPointF& p : m_points[std::size_t(i)])
+                slots.emplace(p.x(), 0);
+    QStringList categories;
+    for (auto& [number, slot] : slots) {
+        slot = int(categories.size());
+        categories.append(floatToText(number));
+    }
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    x->setLabelsVisible(categories.size() <= 60);
+    x->setTitleText(QStringLiteral("Dive #"));
+    c->addAxis(x, Qt::AlignBottom);
+    auto* left = new QValueAxis;
+    c->addAxis(left, Qt::AlignLeft);
+    QValueAxis* right = nullptr;
+
+    auto setOf = [&](int i) {
+        auto* set = new QBarSet(m_series[std::size_t(i)].title);
+        // No outline: the fill takes the series' colour.
+        set->setColor(seriesColour(i));
+        set->setBorderColor(seriesColour(i));
+        QVector<qreal> values(categories.size(), 0.0);
+        for (const QPointF& p : m_points[std::size_t(i)])
+            if (auto it = slots.find(p.x()); it != slots.end())
+                values[it->second] = p.y();
+        set->append(QList<qreal>(values.begin(), values.end()));
+        connect(set, &QBarSet::clicked, this, [this, i, categories](int index) {
+            const auto number = textToFloat(categories.value(index));
+            const auto& points = m_points[std::size_t(i)];
+            const auto at = std::find_if(points.begin(), points.end(),
+                                         [&](const QPointF& p) { return number && p.x() == *number; });
+            if (at != points.end())
+                clicked(i, *at);
+        });
+        return set;
+    };
+    auto place = [&](QAbstractBarSeries* series, int i) {
+        if (m_series[std::size_t(i)].rightAxis && !right) {
+            right = new QValueAxis;
+            c->addAxis(right, Qt::AlignRight);
+        }
+        attach(series, i);
+    };
+    if (m_style == ChartStyle::Bar) {
+        // One series each, drawn over each other at full width.
+        for (int i = 0; i < 3; ++i) {
+            auto* series = new QBarSeries;
+            series->setBarWidth(0.8);
+            series->append(setOf(i));
+            place(series, i);
+        }
+    } else {
+        QAbstractBarSeries* series = m_style == ChartStyle::BarStacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
+                                                                        : new QBarSeries;
+        for (int i = 0; i < 3; ++i)
+            if (m_series[std::size_t(i)].visible)
+                series->append(setOf(i));
+        series->setName(m_series[0].title);
+        place(series, 0);
+    }
+    left->applyNiceNumbers();
+    if (right)
+        right->applyNiceNumbers();
+}
+
+void StatisticsChart::drawAreas()
+{
+    QChart* c = chart();
+    auto* x = new QValueAxis;
+    x->setLabelFormat(QStringLiteral("%d"));
+    x->setTitleText(QStringLiteral("Dive #"));
+    c->addAxis(x, Qt::AlignBottom);
+    auto* left = new QValueAxis;
+    c->addAxis(left, Qt::AlignLeft);
+    QValueAxis* right = nullptr;
+    const bool stacked = m_style == ChartStyle::AreaStacked;
+    std::map<double, double> base; // the top of the areas below, by dive number
+    double low = 0, high = 1, lowX = 0, highX = 1;
+    bool anyX = false;
+    for (int i = 0; i < 3; ++i) {
+        const ChartSeriesChoice& choice = m_series[std::size_t(i)];
+        auto* upper = new QLineSeries;
+        auto* lower = stacked ? new QLineSeries : nullptr;
+        for (const QPointF& p : m_points[std::size_t(i)]) {
+            const double under = stacked && choice.visible ? base[p.x()] : 0.0;
+            upper->append(p.x(), under + p.y());
+            if (lower)
+                lower->append(p.x(), under);
+            if (stacked && choice.visible)
+                base[p.x()] = under + p.y();
+            if (choice.visible) {
+                lowX = anyX ? std::min(lowX, p.x()) : p.x();
+                highX = anyX ? std::max(highX, p.x()) : p.x();
+                anyX = true;
+                low = std::min(low, under + p.y());
+                high = std::max(high, under + p.y());
+            }
+        }
+        auto* area = new QAreaSeries(upper, lower);
+        QColor fill = seriesColour(i);
+        fill.setAlpha(stacked ? 255 : 150);
+        area->setBrush(fill);
+        area->setPen(QPen(fill)); // the outline takes the fill colour
+        if (choice.rightAxis && !right) {
+            right = new QValueAxis;
+            c->addAxis(right, Qt::AlignRight);
+        }
+        attach(area, i);
+        connect(area, &QAreaSeries::clicked, this, [this, i](const QPointF& p) { clicked(i, p); });
+    }
+    x->setRange(lowX, std::max(highX, lowX + 1));
+    left->setRange(low, high * 1.05);
+    if (right)
+        right->applyNiceNumbers();
+}
+
+void StatisticsChart::setThreeD(bool on)
+{
+    m_threeD = on;
+    setToolTip(on ? kHint3D : kHint2D);
+    if (on) {
+        // Depth by shadow: every series, axis and bar stands off the plot.
+        auto* shadow = new QGraphicsDropShadowEffect;
+        shadow->setOffset(6, 6);
+        shadow->setBlurRadius(6);
+        shadow->setColor(QColor(0, 0, 0, 110));
+        chart()->setGraphicsEffect(shadow);
+    } else {
+        chart()->setGraphicsEffect(nullptr);
+    }
+    draw();
+}
+
+void StatisticsChart::mousePressEvent(QMouseEvent* event)
+{
+    m_button = event->button();
+    QChartView::mousePressEvent(event);
+}
+
+void StatisticsChart::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        setThreeD(!m_threeD);
+        event->accept();
+        return;
+    }
+    QChartView::mouseDoubleClickEvent(event);
+}
+
+void StatisticsChart::clicked(int index, QPointF at)
+{
+    // A click lands near a point, not on it: the dive is the one nearest along the axis.
+    const auto& points = m_points[std::size_t(index)];
+    const auto nearest = std::min_element(points.begin(), points.end(), [&](const QPointF& a, const QPointF& b) {
+        return std::abs(a.x() - at.x()) < std::abs(b.x() - at.x());
+    });
+    if (nearest != points.end() && pointClicked)
+        pointClicked(m_series[std::size_t(index)].title, *nearest, m_button == Qt::RightButton);
+}
+
+} // namespace zaf::gui
