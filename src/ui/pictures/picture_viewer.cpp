@@ -34,8 +34,8 @@ QSize availableScreen(const QWidget* over)
 
 } // namespace
 
-PictureViewer::PictureViewer(store::TData_Form& data, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint), m_data(data)
+PictureViewer::PictureViewer(store::TData_Form& dataForm, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint), m_data(dataForm)
 {
     setObjectName(QStringLiteral("PictureViewer"));
     setWindowTitle(QStringLiteral("ZAF Picture"));

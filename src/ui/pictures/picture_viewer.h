@@ -23,7 +23,7 @@ namespace zaf::gui {
 class PictureViewer : public QWidget {
     Q_OBJECT
 public:
-    explicit PictureViewer(store::TData_Form& data, QWidget* parent = nullptr);
+    explicit PictureViewer(store::TData_Form& dataForm, QWidget* parent = nullptr);
 
     /// Shows the picture `names[index]` (stored names, as records keep them).
     void open(const QStringList& names, int index);
