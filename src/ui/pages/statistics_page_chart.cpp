@@ -25,6 +25,33 @@ namespace {
 const QString kHint2D = QStringLiteral("Double click for 3D view");
 const QString kHint3D = QStringLiteral("Double click for 2D view");
 
+/// The span of the values drawn along one axis; 0 to 1 until a value comes.
+struct Span {
+    double low = 0;
+    double high = 1;
+    bool any = false;
+    /// Takes a value; `fromZero` keeps 0 inside the span (values), else the span starts at
+    /// the first value (dive numbers).
+    void take(double v, bool fromZero)
+    {
+        low = any || fromZero ? std::min(low, v) : v;
+        high = any || fromZero ? std::max(high, v) : v;
+        any = true;
+    }
+};
+
+/// A value axis added to the chart on that side.
+QValueAxis* addValueAxis(QChart* chart, Qt::Alignment side)
+{
+    auto* axis = new QValueAxis;
+    if (side == Qt::AlignBottom) {
+        axis->setLabelFormat(QStringLiteral("%d"));
+        axis->setTitleText(QStringLiteral("Dive #"));
+    }
+    chart->addAxis(axis, side);
+    return axis;
+}
+
 ChartSeriesChoice shown(const char* field, const char* title, bool rightAxis = false)
 {
     return {QLatin1String(field), QLatin1String(title), true, rightAxis};
@@ -152,26 +179,17 @@ void StatisticsChart::attach(QAbstractSeries* series, int index)
 void StatisticsChart::drawLines()
 {
     QChart* c = chart();
-    auto* x = new QValueAxis;
-    x->setLabelFormat(QStringLiteral("%d"));
-    x->setTitleText(QStringLiteral("Dive #"));
-    c->addAxis(x, Qt::AlignBottom);
-    auto* left = new QValueAxis;
-    c->addAxis(left, Qt::AlignLeft);
+    QValueAxis* x = addValueAxis(c, Qt::AlignBottom);
+    QValueAxis* left = addValueAxis(c, Qt::AlignLeft);
     QValueAxis* right = nullptr;
-    double lowX = 0, highX = 1, lowLeft = 0, highLeft = 1, lowRight = 0, highRight = 1;
-    bool anyX = false;
+    Span numbers, leftValues, rightValues;
     for (int i = 0; i < 3; ++i) {
         const ChartSeriesChoice& choice = m_series[std::size_t(i)];
-        if (choice.rightAxis && !right) {
-            right = new QValueAxis;
-            c->addAxis(right, Qt::AlignRight);
-        }
+        if (choice.rightAxis && !right)
+            right = addValueAxis(c, Qt::AlignRight);
         auto* line = new QLineSeries;
-        line->setColor(seriesColour(i));
-        QPen pen = line->pen();
+        QPen pen(seriesColour(i));
         pen.setWidthF(m_threeD ? 3.0 : 1.5);
-        pen.setColor(seriesColour(i));
         line->setPen(pen);
         line->replace(m_points[std::size_t(i)]);
         line->setPointsVisible(m_points[std::size_t(i)].size() <= 60);
@@ -180,19 +198,14 @@ void StatisticsChart::drawLines()
         if (!choice.visible)
             continue;
         for (const QPointF& p : m_points[std::size_t(i)]) {
-            lowX = anyX ? std::min(lowX, p.x()) : p.x();
-            highX = anyX ? std::max(highX, p.x()) : p.x();
-            anyX = true;
-            double& low = choice.rightAxis ? lowRight : lowLeft;
-            double& high = choice.rightAxis ? highRight : highLeft;
-            low = std::min(low, p.y());
-            high = std::max(high, p.y());
+            numbers.take(p.x(), false);
+            (choice.rightAxis ? rightValues : leftValues).take(p.y(), true);
         }
     }
-    x->setRange(lowX, std::max(highX, lowX + 1));
-    left->setRange(lowLeft, highLeft * 1.05);
+    x->setRange(numbers.low, std::max(numbers.high, numbers.low + 1));
+    left->setRange(leftValues.low, leftValues.high * 1.05);
     if (right)
-        right->setRange(lowRight, highRight * 1.05);
+        right->setRange(rightValues.low, rightValues.high * 1.05);
 }
 
 void StatisticsChart::drawBars()
@@ -214,8 +227,7 @@ void StatisticsChart::drawBars()
     x->setLabelsVisible(categories.size() <= 60);
     x->setTitleText(QStringLiteral("Dive #"));
     c->addAxis(x, Qt::AlignBottom);
-    auto* left = new QValueAxis;
-    c->addAxis(left, Qt::AlignLeft);
+    QValueAxis* left = addValueAxis(c, Qt::AlignLeft);
     QValueAxis* right = nullptr;
 
     auto setOf = [&](int i) {
@@ -239,10 +251,8 @@ void StatisticsChart::drawBars()
         return set;
     };
     auto place = [&](QAbstractBarSeries* series, int i) {
-        if (m_series[std::size_t(i)].rightAxis && !right) {
-            right = new QValueAxis;
-            c->addAxis(right, Qt::AlignRight);
-        }
+        if (m_series[std::size_t(i)].rightAxis && !right)
+            right = addValueAxis(c, Qt::AlignRight);
         attach(series, i);
     };
     if (m_style == ChartStyle::Bar) {
@@ -270,17 +280,12 @@ void StatisticsChart::drawBars()
 void StatisticsChart::drawAreas()
 {
     QChart* c = chart();
-    auto* x = new QValueAxis;
-    x->setLabelFormat(QStringLiteral("%d"));
-    x->setTitleText(QStringLiteral("Dive #"));
-    c->addAxis(x, Qt::AlignBottom);
-    auto* left = new QValueAxis;
-    c->addAxis(left, Qt::AlignLeft);
+    QValueAxis* x = addValueAxis(c, Qt::AlignBottom);
+    QValueAxis* left = addValueAxis(c, Qt::AlignLeft);
     QValueAxis* right = nullptr;
     const bool stacked = m_style == ChartStyle::AreaStacked;
     std::map<double, double> base; // the top of the areas below, by dive number
-    double low = 0, high = 1, lowX = 0, highX = 1;
-    bool anyX = false;
+    Span numbers, values;
     for (int i = 0; i < 3; ++i) {
         const ChartSeriesChoice& choice = m_series[std::size_t(i)];
         auto* upper = new QLineSeries;
@@ -290,30 +295,25 @@ void StatisticsChart::drawAreas()
             upper->append(p.x(), under + p.y());
             if (lower)
                 lower->append(p.x(), under);
-            if (stacked && choice.visible)
+            if (!choice.visible)
+                continue;
+            if (stacked)
                 base[p.x()] = under + p.y();
-            if (choice.visible) {
-                lowX = anyX ? std::min(lowX, p.x()) : p.x();
-                highX = anyX ? std::max(highX, p.x()) : p.x();
-                anyX = true;
-                low = std::min(low, under + p.y());
-                high = std::max(high, under + p.y());
-            }
+            numbers.take(p.x(), false);
+            values.take(under + p.y(), true);
         }
         auto* area = new QAreaSeries(upper, lower);
         QColor fill = seriesColour(i);
         fill.setAlpha(stacked ? 255 : 150);
         area->setBrush(fill);
         area->setPen(QPen(fill)); // the outline takes the fill colour
-        if (choice.rightAxis && !right) {
-            right = new QValueAxis;
-            c->addAxis(right, Qt::AlignRight);
-        }
+        if (choice.rightAxis && !right)
+            right = addValueAxis(c, Qt::AlignRight);
         attach(area, i);
         connect(area, &QAreaSeries::clicked, this, [this, i](const QPointF& p) { clicked(i, p); });
     }
-    x->setRange(lowX, std::max(highX, lowX + 1));
-    left->setRange(low, high * 1.05);
+    x->setRange(numbers.low, std::max(numbers.high, numbers.low + 1));
+    left->setRange(values.low, values.high * 1.05);
     if (right)
         right->applyNiceNumbers();
 }
