@@ -50,7 +50,7 @@ TEST(NitroxWindow, WorkedFiguresAndUnitSwitch)
     // An empty share starts nothing: every result stays as it was.
     w.box("O2")->clear();
     EXPECT_EQ(text(w, "MaxDepth"), QStringLiteral("33.75"));
-    EXPECT_EQ(text(w, "O2pp"), QStringLiteral("1.28")); // 0.32 × 4.048, cut
+    EXPECT_EQ(text(w, "O2pp"), QStringLiteral("1.295")); // 0.32 × 4.048 at 30.48 m, cut
 
     // Pure oxygen at 2 atmospheres has no time allowed: the exposure empties.
     w.chooseUnits(false);

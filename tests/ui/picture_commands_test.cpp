@@ -138,12 +138,15 @@ TEST_F(PictureFixture, ScreenSaverCaptionUnderThePicturesFullPath)
     pictures().edit();
     pictures()[fld::Title].setAsString(QStringLiteral("Manta"));
     pictures()[fld::Location].setAsString(QStringLiteral("Komodo"));
+    pictures()[fld::DateTime].setAsDateTime(toDayCount(QDateTime(QDate(2024, 3, 1), QTime(9, 15))));
     pictures().post();
+    const QString when = pictures()[fld::DateTime].displayText();
+    ASSERT_FALSE(when.isEmpty());
     ASSERT_TRUE(addToScreenSaver(pictures()));
     IniFile ini(screenSaverIniPath());
     ASSERT_TRUE(ini.load());
     EXPECT_EQ(ini.value(store::pictureFilePath(name), QStringLiteral("Caption")),
-              QStringLiteral("\"Manta\" by Jo, taken in Komodo on "));
+              QStringLiteral("\"Manta\" by Jo, taken in Komodo on ") + when);
 }
 
 } // namespace

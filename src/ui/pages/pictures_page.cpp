@@ -36,7 +36,7 @@ PicturesPage::PicturesPage(store::TData_Form& dataForm, QPushButton* screenSaver
 
     m_panel = new PicturePanel(QStringLiteral("PicturesPicture"), this->form());
     m_panel->frame()->setMinimumSize(320, 240);
-    form.grid()->addWidget(m_panel, 0, 2, 5, 2);
+    form.grid()->addWidget(m_panel, 0, 2, 4, 2);
     form.grid()->setRowStretch(3, 1);
     evenColumns(form, 4);
     addCaptions(form.captions());

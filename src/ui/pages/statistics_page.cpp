@@ -111,7 +111,8 @@ QLineEdit* StatisticsPage::addFigure(QGridLayout* grid, const QString& caption, 
     auto* box = new QLineEdit(form());
     box->setObjectName(name);
     box->setReadOnly(true);
-    box->setMaximumWidth(160);
+    box->setMinimumWidth(190);
+    box->setMaximumWidth(220);
     label->setBuddy(box);
     grid->addWidget(label, row, column);
     grid->addWidget(box, row, column + 1);

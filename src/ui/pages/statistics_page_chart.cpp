@@ -40,18 +40,6 @@ struct Span {
     }
 };
 
-/// A value axis added to the chart on that side.
-QValueAxis* addValueAxis(QChart* chart, Qt::Alignment side)
-{
-    auto* axis = new QValueAxis;
-    if (side == Qt::AlignBottom) {
-        axis->setLabelFormat(QStringLiteral("%d"));
-        axis->setTitleText(QStringLiteral("Dive #"));
-    }
-    chart->addAxis(axis, side);
-    return axis;
-}
-
 ChartSeriesChoice shown(const char* field, const char* title, bool rightAxis = false)
 {
     return {QLatin1String(field), QLatin1String(title), true, rightAxis};
@@ -102,6 +90,19 @@ StatisticsChart::StatisticsChart(QWidget* parent) : QChartView(parent)
     setRenderHint(QPainter::Antialiasing);
     setToolTip(kHint2D);
     chart()->legend()->setAlignment(Qt::AlignBottom);
+    // The axes are made once and shown or hidden by style: an axis taken out of a chart
+    // that has been drawn leaves its labels behind.
+    m_valueX = new QValueAxis;
+    m_valueX->setLabelFormat(QStringLiteral("%d"));
+    m_valueX->setTitleText(QStringLiteral("Dive #"));
+    m_categoryX = new QBarCategoryAxis;
+    m_categoryX->setTitleText(QStringLiteral("Dive #"));
+    m_left = new QValueAxis;
+    m_right = new QValueAxis;
+    chart()->addAxis(m_valueX, Qt::AlignBottom);
+    chart()->addAxis(m_categoryX, Qt::AlignBottom);
+    chart()->addAxis(m_left, Qt::AlignLeft);
+    chart()->addAxis(m_right, Qt::AlignRight);
     // Until a quantity is chosen the first series plots the SAC rate under its own title.
     m_series[0] = shown("SACRate", "SAC Rate");
 }
@@ -143,10 +144,12 @@ void StatisticsChart::refresh(store::Table& log)
 
 void StatisticsChart::draw()
 {
-    QChart* c = chart();
-    c->removeAllSeries();
-    for (QAbstractAxis* axis : c->axes())
-        c->removeAxis(axis), delete axis;
+    chart()->removeAllSeries();
+    const bool bars = m_style == ChartStyle::Bar || m_style == ChartStyle::BarSide || m_style == ChartStyle::BarStacked;
+    m_valueX->setVisible(!bars);
+    m_categoryX->setVisible(bars);
+    m_right->setVisible(std::any_of(m_series.begin(), m_series.end(),
+                                    [](const ChartSeriesChoice& s) { return s.visible && s.rightAxis; }));
     switch (m_style) {
     case ChartStyle::Line:
         drawLines();
@@ -169,24 +172,16 @@ void StatisticsChart::attach(QAbstractSeries* series, int index)
     series->setName(m_series[std::size_t(index)].title);
     series->setVisible(m_series[std::size_t(index)].visible);
     c->addSeries(series);
-    const Qt::Alignment side = m_series[std::size_t(index)].rightAxis ? Qt::AlignRight : Qt::AlignLeft;
-    for (QAbstractAxis* axis : c->axes()) {
-        if (axis->orientation() == Qt::Horizontal || axis->alignment() == side)
-            series->attachAxis(axis);
-    }
+    const bool bars = qobject_cast<QAbstractBarSeries*>(series) != nullptr;
+    series->attachAxis(bars ? static_cast<QAbstractAxis*>(m_categoryX) : m_valueX);
+    series->attachAxis(m_series[std::size_t(index)].rightAxis ? m_right : m_left);
 }
 
 void StatisticsChart::drawLines()
 {
-    QChart* c = chart();
-    QValueAxis* x = addValueAxis(c, Qt::AlignBottom);
-    QValueAxis* left = addValueAxis(c, Qt::AlignLeft);
-    QValueAxis* right = nullptr;
     Span numbers, leftValues, rightValues;
     for (int i = 0; i < 3; ++i) {
         const ChartSeriesChoice& choice = m_series[std::size_t(i)];
-        if (choice.rightAxis && !right)
-            right = addValueAxis(c, Qt::AlignRight);
         auto* line = new QLineSeries;
         QPen pen(seriesColour(i));
         pen.setWidthF(m_threeD ? 3.0 : 1.5);
@@ -202,15 +197,13 @@ void StatisticsChart::drawLines()
             (choice.rightAxis ? rightValues : leftValues).take(p.y(), true);
         }
     }
-    x->setRange(numbers.low, std::max(numbers.high, numbers.low + 1));
-    left->setRange(leftValues.low, leftValues.high * 1.05);
-    if (right)
-        right->setRange(rightValues.low, rightValues.high * 1.05);
+    m_valueX->setRange(numbers.low, std::max(numbers.high, numbers.low + 1));
+    m_left->setRange(leftValues.low, leftValues.high * 1.05);
+    m_right->setRange(rightValues.low, rightValues.high * 1.05);
 }
 
 void StatisticsChart::drawBars()
 {
-    QChart* c = chart();
     // The bars stand on the dive numbers of every series shown, in order.
     std::map<double, int> slots;
     for (int i = 0; i < 3; ++i)
@@ -222,13 +215,9 @@ void StatisticsChart::drawBars()
         slot = int(categories.size());
         categories.append(floatToText(number));
     }
-    auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    x->setLabelsVisible(categories.size() <= 60);
-    x->setTitleText(QStringLiteral("Dive #"));
-    c->addAxis(x, Qt::AlignBottom);
-    QValueAxis* left = addValueAxis(c, Qt::AlignLeft);
-    QValueAxis* right = nullptr;
+    m_categoryX->clear();
+    m_categoryX->append(categories);
+    m_categoryX->setLabelsVisible(categories.size() <= 60);
 
     auto setOf = [&](int i) {
         auto* set = new QBarSet(m_series[std::size_t(i)].title);
@@ -250,11 +239,7 @@ void StatisticsChart::drawBars()
         });
         return set;
     };
-    auto place = [&](QAbstractBarSeries* series, int i) {
-        if (m_series[std::size_t(i)].rightAxis && !right)
-            right = addValueAxis(c, Qt::AlignRight);
-        attach(series, i);
-    };
+    auto place = [&](QAbstractBarSeries* series, int i) { attach(series, i); };
     if (m_style == ChartStyle::Bar) {
         // One series each, drawn over each other at full width.
         for (int i = 0; i < 3; ++i) {
@@ -272,20 +257,21 @@ void StatisticsChart::drawBars()
         series->setName(m_series[0].title);
         place(series, 0);
     }
-    left->applyNiceNumbers();
-    if (right)
-        right->applyNiceNumbers();
+    // The bars stand on zero and reach the highest value of each side.
+    Span leftValues, rightValues;
+    for (int i = 0; i < 3; ++i)
+        if (m_series[std::size_t(i)].visible)
+            for (const QPointF& p : m_points[std::size_t(i)])
+                (m_series[std::size_t(i)].rightAxis ? rightValues : leftValues).take(p.y(), true);
+    m_left->setRange(leftValues.low, leftValues.high * 1.05);
+    m_right->setRange(rightValues.low, rightValues.high * 1.05);
 }
 
 void StatisticsChart::drawAreas()
 {
-    QChart* c = chart();
-    QValueAxis* x = addValueAxis(c, Qt::AlignBottom);
-    QValueAxis* left = addValueAxis(c, Qt::AlignLeft);
-    QValueAxis* right = nullptr;
     const bool stacked = m_style == ChartStyle::AreaStacked;
     std::map<double, double> base; // the top of the areas below, by dive number
-    Span numbers, values;
+    Span numbers, values, rightValues;
     for (int i = 0; i < 3; ++i) {
         const ChartSeriesChoice& choice = m_series[std::size_t(i)];
         auto* upper = new QLineSeries;
@@ -300,22 +286,19 @@ void StatisticsChart::drawAreas()
             if (stacked)
                 base[p.x()] = under + p.y();
             numbers.take(p.x(), false);
-            values.take(under + p.y(), true);
+            (choice.rightAxis ? rightValues : values).take(under + p.y(), true);
         }
         auto* area = new QAreaSeries(upper, lower);
         QColor fill = seriesColour(i);
         fill.setAlpha(stacked ? 255 : 150);
         area->setBrush(fill);
         area->setPen(QPen(fill)); // the outline takes the fill colour
-        if (choice.rightAxis && !right)
-            right = addValueAxis(c, Qt::AlignRight);
         attach(area, i);
         connect(area, &QAreaSeries::clicked, this, [this, i](const QPointF& p) { clicked(i, p); });
     }
-    x->setRange(numbers.low, std::max(numbers.high, numbers.low + 1));
-    left->setRange(values.low, values.high * 1.05);
-    if (right)
-        right->applyNiceNumbers();
+    m_valueX->setRange(numbers.low, std::max(numbers.high, numbers.low + 1));
+    m_left->setRange(values.low, values.high * 1.05);
+    m_right->setRange(rightValues.low, rightValues.high * 1.05);
 }
 
 void StatisticsChart::setThreeD(bool on)

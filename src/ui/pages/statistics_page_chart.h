@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 
+class QBarCategoryAxis;
+class QValueAxis;
+
 namespace zaf::store {
 class Table;
 }
@@ -73,6 +76,10 @@ private:
     void attach(QAbstractSeries* series, int index);
     void clicked(int index, QPointF at);
 
+    QValueAxis* m_valueX = nullptr;         ///< dive numbers of lines and areas
+    QBarCategoryAxis* m_categoryX = nullptr; ///< dive numbers under bars
+    QValueAxis* m_left = nullptr;
+    QValueAxis* m_right = nullptr;          ///< the oxygen exposure
     std::array<ChartSeriesChoice, 3> m_series;
     std::array<QVector<QPointF>, 3> m_points;
     ChartStyle m_style = ChartStyle::Line;

@@ -5,7 +5,6 @@
 #include "store/errors.h"
 #include "store/field_names.h"
 #include "store/picture_files.h"
-#include "ui/dialogs/centred_window.h"
 #include "ui/pictures/picture_commands.h"
 #include "ui/pictures/picture_files.h"
 #include "ui/widgets/text_entry_rules.h"
@@ -94,7 +93,15 @@ void PictureViewer::open(const QStringList& names, int index)
     m_names = names;
     showIndex(index);
     fitToPicture();
-    showCentred(this, parentWidget());
+    // Sized to the picture, not to the controls' natural size: centred by hand.
+    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
 }
 
 void PictureViewer::showIndex(int index)
