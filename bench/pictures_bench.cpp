@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
