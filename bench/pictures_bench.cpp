@@ -6,6 +6,7 @@
 // (nothing scaled yet), again after a restart (thumbnails on disk), and again in the same run
 // (thumbnails in memory), against Qt's JPEG reader decoding the 12 files whole.
 #include "bench_support.h"
+#include "calc/statistics.h"
 #include "core/config_record.h"
 #include "core/program_dir.h"
 #include "store/data_form.h"
@@ -114,6 +115,24 @@ void BM_StatisticsPage(benchmark::State& state)
     reportPeak(state);
 }
 
+/// The figures alone (the save-all, the pass and the diver's totals), without the page.
+void BM_StatisticsFigures(benchmark::State& state)
+{
+    StatisticsHome& home = StatisticsHome::of(int(state.range(0)));
+    store::TData_Form data;
+    data.DataCreate();
+    logIn();
+    store::closeLogin(data);
+    double total = 0;
+    for (auto _ : state) {
+        const double start = cpuSeconds();
+        benchmark::DoNotOptimize(calc::computeStatistics(data, QStringLiteral("Feet")));
+        total += cpuSeconds() - start;
+    }
+    reportRatio(state, total, rawStatisticsSeconds(home.logFile));
+    reportPeak(state);
+}
+
 /// A home with one dive listing 12 pictures of 4000 × 3000.
 class PictureHome {
 public:
@@ -197,6 +216,7 @@ void BM_DiveWithTwelvePictures(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_StatisticsFigures)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatisticsPage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiveWithTwelvePictures)
     ->ArgName("cache(0=none,1=disk,2=memory)")

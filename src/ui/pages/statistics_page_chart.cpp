@@ -128,8 +128,9 @@ void StatisticsChart::refresh(store::Table& log)
                 if (!v[0].isValid())
                     continue;
                 const double number = v[0].toDouble();
+                // A hidden series draws nothing: its points are not kept.
                 for (int i = 0; i < 3; ++i)
-                    if (v[i + 1].isValid())
+                    if (m_series[std::size_t(i)].visible && v[i + 1].isValid())
                         m_points[std::size_t(i)].append(QPointF(number, v[i + 1].toDouble()));
             }
         } catch (const store::DatabaseError&) {
@@ -145,6 +146,9 @@ void StatisticsChart::refresh(store::Table& log)
 void StatisticsChart::draw()
 {
     chart()->removeAllSeries();
+    // Smoothing thousands of joined points costs more than it shows at screen size.
+    const qsizetype most = std::max({m_points[0].size(), m_points[1].size(), m_points[2].size()});
+    setRenderHint(QPainter::Antialiasing, most <= 1000);
     const bool bars = m_style == ChartStyle::Bar || m_style == ChartStyle::BarSide || m_style == ChartStyle::BarStacked;
     m_valueX->setVisible(!bars);
     m_categoryX->setVisible(bars);

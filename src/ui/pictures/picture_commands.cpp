@@ -63,6 +63,16 @@ void settle(store::Table& table)
         table.modified() ? table.post() : table.cancel();
 }
 
+/// Puts the shown record (its pending change settled) into edit; false with no record.
+bool editShown(store::Table& table)
+{
+    settle(table);
+    if (table.isEmpty())
+        return false;
+    table.edit();
+    return true;
+}
+
 void rerunScrollRule(store::Table& table)
 {
     if (table.onAfterScroll)
@@ -168,10 +178,8 @@ void deletePicture(store::TData_Form& data, const QString& fileName)
 void attachToDive(store::TData_Form& data, const QString& fileName)
 {
     store::Table& log = data.DiveLog_Table;
-    settle(log);
-    if (log.isEmpty())
+    if (!editShown(log))
         return;
-    log.edit();
     QString list = log[fld::Pictures].asString();
     if (!list.isEmpty() && !list.endsWith(QLatin1Char('\n')))
         list += QLatin1String("\r\n");
@@ -187,10 +195,8 @@ void attachToDive(store::TData_Form& data, const QString& fileName)
 void attachToDiver(store::TData_Form& data, const QString& fileName)
 {
     store::Table& divers = data.Divers_Table;
-    settle(divers);
-    if (divers.isEmpty())
+    if (!editShown(divers))
         return;
-    divers.edit();
     divers[fld::Picture].setAsString(fileName);
     if (divers[fld::DateofBirth].isNull())
         divers[fld::DateofBirth].setAsDateTime(toDayCount(clock().now()));
@@ -205,10 +211,8 @@ void attachToDiver(store::TData_Form& data, const QString& fileName)
 void attachToEquipment(store::TData_Form& data, const QString& fileName)
 {
     store::Table& equipment = data.Equipment_Table;
-    settle(equipment);
-    if (equipment.isEmpty())
+    if (!editShown(equipment))
         return;
-    equipment.edit();
     equipment[fld::Picture].setAsString(fileName);
     equipment.post();
     const QString make = equipment[fld::Make].asString() + QLatin1Char(' ');
