@@ -4,6 +4,7 @@
 #include "core/day_count.h"
 #include "ui/pictures/picture_commands.h"
 #include "ui/pictures/picture_files.h"
+#include "ui/pictures/picture_strip.h"
 #include "ui/pictures/screen_saver_caption.h"
 #include "core/ini_settings.h"
 
@@ -129,6 +130,38 @@ TEST_F(PictureFixture, DiverWithoutBirthDateGetsTodayAndTheTitleAsked)
     EXPECT_EQ(pictures()[fld::Title].asString(), QStringLiteral("Jo"));
     EXPECT_EQ(pictures()[fld::Location].asString(), QStringLiteral("Dalmatia"));
     EXPECT_EQ(pictures()[fld::DiveSite].asString(), QStringLiteral("Split"));
+}
+
+TEST_F(PictureFixture, DivePictureIsListedAndDescribedByTheDive)
+{
+    store::Table& log = data.DiveLog_Table;
+    const double start = toDayCount(QDateTime(QDate(2024, 3, 2), QTime(9, 40)));
+    log.append();
+    log[fld::DiverName].setAsString(QStringLiteral("Jo"));
+    log[fld::DiveNumber].setAsInteger(12);
+    log[fld::OwnerName].setAsString(QStringLiteral("Jo"));
+    log[fld::OwnerEmail].setAsString(QStringLiteral("jo@example.org"));
+    log[fld::DiveSite].setAsString(QStringLiteral("Blue Hole"));
+    log[fld::Location].setAsString(QStringLiteral("Dahab"));
+    log[fld::StartTime].setAsDateTime(start);
+    log[fld::Pictures].setAsString(QStringLiteral("Jo\\Jo_jo@example.org\\1.jpg"));
+    log.post();
+    seedPicture(QStringLiteral("Jo\\Jo_jo@example.org\\1.jpg"), 1);
+
+    ui.files.push_back(makePicture(QStringLiteral("arch.jpg")));
+    const auto name = addPicture(data);
+    ASSERT_EQ(name, QStringLiteral("Jo\\Jo_jo@example.org\\2.jpg"));
+    ui.inputs.push_back(QStringLiteral("The arch"));
+    attachToDive(data, *name);
+
+    EXPECT_EQ(gui::pictureLines(log[fld::Pictures].asString()),
+              (QStringList{QStringLiteral("Jo\\Jo_jo@example.org\\1.jpg"), *name}));
+    EXPECT_FALSE(log.isEditing());
+    ASSERT_TRUE(showPictureRecord(data, *name));
+    EXPECT_EQ(pictures()[fld::Title].asString(), QStringLiteral("The arch"));
+    EXPECT_EQ(pictures()[fld::DiveSite].asString(), QStringLiteral("Blue Hole"));
+    EXPECT_EQ(pictures()[fld::Location].asString(), QStringLiteral("Dahab"));
+    EXPECT_DOUBLE_EQ(pictures()[fld::DateTime].asDateTime(), start);
 }
 
 TEST_F(PictureFixture, ScreenSaverCaptionUnderThePicturesFullPath)
