@@ -220,7 +220,7 @@ TEST_F(RecordPagesTest, SiteLocationOffersTheLocationListAndChoosingWritesIt)
 
 TEST_F(RecordPagesTest, SiteAndEquipmentShowOnlyPicturesThatLoad)
 {
-    const QString picture = home.filePath(QStringLiteral("reef.png"));
+    const QString picture = home.filePath(QStringLiteral("reef.jpg"));
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::blue);
     ASSERT_TRUE(image.save(picture));

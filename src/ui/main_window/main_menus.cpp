@@ -6,6 +6,12 @@
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
 #include "ui/main_window/main_window.h"
+
+#include "ui/calculators/breathing_calculator.h"
+#include "ui/calculators/calculator_windows.h"
+#include "ui/calculators/conversion_calculator.h"
+#include "ui/calculators/nitrox_calculator.h"
+#include "ui/main_window/calculator_launch.h"
 #include "ui/main_window/page_icons.h"
 
 #include <QAction>
@@ -207,6 +213,9 @@ void TMain::buildMenus()
         {"ReleaseNotesItem", [this] { openAddress(vendorWebSite() + QStringLiteral("/zaf/manual/zaf_rn.html")); }},
         {"EmailSupportItem", [this] { openAddress(QStringLiteral("mailto:") + supportMailAddress()); }},
         {"VendorWebSiteItem", [this] { openAddress(vendorWebSite()); }},
+        {"BreathingCalculatorItem", [this] { CalculatorWindows::present(&calculatorWindows(*this).breathing()); }},
+        {"ConversionCalculatorItem", [this] { CalculatorWindows::present(&calculatorWindows(*this).conversion()); }},
+        {"NitroxCalculatorItem", [this] { CalculatorWindows::present(&calculatorWindows(*this).nitrox()); }},
     };
     for (const auto& [name, run] : wired) {
         QAction* item = action(QLatin1String(name));

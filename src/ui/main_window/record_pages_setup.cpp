@@ -16,6 +16,8 @@
 #include "ui/application/error_handler.h"
 #include "ui/dialogs/menu_editor.h"
 #include "ui/pages/others_log_page.h"
+#include "ui/pages/pictures_page.h"
+#include "ui/pages/statistics_page.h"
 #include "ui/pages/trip_report_page.h"
 
 #include <QBoxLayout>
@@ -111,10 +113,10 @@ void TMain::buildRecordPages()
     addToForm(computer, computerRow);
     place(computer);
 
-    auto* pictures = new RecordPage(Page::Pictures, d.Pictures_DataSource, QStringLiteral("PicturesNavigator"), this);
-    pictures->setObjectName(QStringLiteral("PicturesPage"));
-    addToForm(pictures, m_screenSaverButton);
-    place(pictures);
+    place(new PicturesPage(d, m_screenSaverButton, this));
+    auto* statistics = new StatisticsPage(d, this);
+    statistics->showDiveLog = [this] { showPage(Page::DiveLog); };
+    place(statistics);
 
     connect(m_diveLogPage, &DiveLogPage::copyRecordRequested, this, [this] { Button20Click(true); });
     connect(m_othersLogPage, &OthersLogPage::copyRecordRequested, this, [this] { Button20Click(false); });

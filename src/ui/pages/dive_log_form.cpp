@@ -1,5 +1,7 @@
 #include "ui/pages/dive_log_form.h"
 
+#include "ui/pictures/picture_strip.h"
+
 #include "ui/widgets/bound_widgets.h"
 #include "ui/widgets/memo_enlargement.h"
 #include "ui/pages/record_page.h"
@@ -400,21 +402,8 @@ QWidget* DiveLogForm::buildField(FieldForm& form, const DiveFieldInfo& info, con
 
 QWidget* DiveLogForm::picturesPanel()
 {
-    // The dive's pictures come with the picture work: six empty frames hold their places.
-    auto* panel = new CompactPanel(m_subPages);
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(6, 6, 6, 6);
-    row->setSpacing(kSpacing);
-    for (int i = 1; i <= 6; ++i) {
-        auto* frame = new QLabel(panel);
-        frame->setObjectName(QStringLiteral("PictureFrame%1").arg(i));
-        frame->setFrameShape(QFrame::StyledPanel);
-        frame->setFrameShadow(QFrame::Sunken);
-        frame->setMinimumSize(40, 40);
-        frame->setAlignment(Qt::AlignCenter);
-        row->addWidget(frame, 1);
-    }
-    return panel;
+    m_pictureStrip = new PictureStrip(m_page.binder().source(), m_page.objectName(), m_subPages);
+    return m_pictureStrip;
 }
 
 void DiveLogForm::setUnitCaptions(const UnitCaptions& captions)

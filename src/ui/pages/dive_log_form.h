@@ -93,6 +93,8 @@ enum class UnitButton { Depth, Visibility, Altitude, Temperature, Weight };
 /// Builds the dive log form onto a record page and keeps what both pages act on: the unit
 /// buttons and pressure captions, the surface interval boxes, the oxygen warning colour and
 /// the comments memo that a double click enlarges to the whole page.
+class PictureStrip;
+
 class DiveLogForm : public QObject {
     Q_OBJECT
 public:
@@ -103,6 +105,8 @@ public:
     QTabWidget* subPages() const { return m_subPages; }
     QPushButton* unitButton(UnitButton which) const { return m_unitButtons.value(int(which)); }
     QPushButton* copyRecordButton() const { return m_copyRecord; }
+    /// The "Pictures" sub-page's strip.
+    PictureStrip* pictureStrip() const { return m_pictureStrip; }
     MemoField* comments() const { return m_comments; }
     QLineEdit* intervalBox(int index) const { return m_intervalBoxes[index]; }
     /// Every caption of the form, for the configured caption colour.
@@ -139,6 +143,7 @@ private:
     QLabel* m_pressureCaptions[3] = {};
     QLineEdit* m_intervalBoxes[3] = {};
     QPushButton* m_copyRecord = nullptr;
+    PictureStrip* m_pictureStrip = nullptr;
     QVector<QLabel*> m_captions;
     MemoField* m_comments = nullptr;
     MemoEnlargement* m_commentsEnlargement = nullptr;

@@ -8,6 +8,10 @@
 #include "ui/widgets/bound_widgets.h"
 #include "ui/pages/dive_log_form.h"
 #include "ui/pages/linked_records.h"
+#include "ui/application/slot_errors.h"
+#include "ui/pictures/picture_commands.h"
+#include "ui/pictures/picture_strip.h"
+#include "ui/pictures/picture_viewer.h"
 #include "ui/widgets/memo_enlargement.h"
 #include "ui/widgets/name_lookup.h"
 
@@ -64,6 +68,7 @@ DiveLogPage::DiveLogPage(store::TData_Form& dataForm, QWidget* parent)
 
     installFieldRules();
     installIntervalBoxRules();
+    installPictureStrip();
     installRecordLinks(*this, m_data, diveLogLinks());
     listsReloaded(dataForm);
 
@@ -152,6 +157,24 @@ void DiveLogPage::installIntervalBoxRules()
     }
 }
 
+void DiveLogPage::installPictureStrip()
+{
+    PictureStrip* strip = m_form->pictureStrip();
+    strip->setCleansList(true);
+    connect(strip, &PictureStrip::addRequested, this, [this, strip] {
+        runReported([this, strip] {
+            if (const std::optional<QString> name = addPicture(m_data))
+                attachToDive(m_data, *name);
+            strip->refresh();
+        });
+    });
+    connect(strip, &PictureStrip::openRequested, this, [this, strip](const QString& name) {
+        const QStringList lines = pictureLines(m_data.DiveLog_Table[fld::Pictures].asString());
+        PictureViewer& viewer = openPictureViewer(m_data, this, lines, int(lines.indexOf(name)));
+        connect(&viewer, &PictureViewer::pictureDeleted, strip, &PictureStrip::refresh, Qt::UniqueConnection);
+    });
+}
+
 void DiveLogPage::showGasMixture()
 {
     m_form->showGasMixture();
@@ -168,7 +191,9 @@ void DiveLogPage::setControlShown(PageControl control, bool shown)
     case PageControl::CopyRecord:
         m_form->copyRecordButton()->setVisible(shown);
         break;
-    case PageControl::AddPicture: // the picture strip has no buttons yet
+    case PageControl::AddPicture:
+        m_form->pictureStrip()->setAddVisible(shown);
+        break;
     case PageControl::Graph:      // the profile graph comes with the dive computer downloads
         break;
     default:

@@ -47,6 +47,8 @@ Q_SIGNALS:
 private:
     void installFieldRules();
     void installIntervalBoxRules();
+    /// "Add Picture" and the large view of the "Pictures" sub-page.
+    void installPictureStrip();
     /// Runs a rule that changes the entry only while the entry is the diver's own.
     void ifEditable(void (*rule)(store::TData_Form&));
 

@@ -1,5 +1,8 @@
 #include "ui/pages/divers_page.h"
 
+#include "ui/pictures/picture_commands.h"
+#include "ui/pictures/picture_panel.h"
+
 #include "calc/dive_time_rules.h"
 #include "calc/dive_times.h"
 #include "calc/unit_commands.h"
@@ -178,9 +181,10 @@ DiversPage::DiversPage(store::TData_Form& dataForm, QWidget* parent)
     m_tabs->setMinimumHeight(140);
     grid->addWidget(m_tabs, 6, 0, 1, 5);
 
-    m_picture = new PictureFrame(m_tabs);
-    m_picture->setObjectName(QStringLiteral("DiverPicture"));
-    m_tabs->addTab(m_picture, tr("Picture"));
+    m_picturePanel = new PicturePanel(QStringLiteral("DiverPicture"), m_tabs);
+    m_picture = m_picturePanel->frame();
+    wireRecordPicture(*m_picturePanel, dataForm, dataForm.Divers_Table, attachToDiver);
+    m_tabs->addTab(m_picturePanel, tr("Picture"));
 
     m_dives = new TableGrid(dataForm.divers_log_DataSource,
                             {{fld::DiveNumber, tr("Dive#"), 60}, {fld::DiveSite, QString(), 300}}, m_tabs);
@@ -248,7 +252,12 @@ QString DiversPage::depthUnitCaption() const
 
 bool DiversPage::showPicture(const QString& filePath)
 {
-    return m_picture->load(filePath);
+    return m_picturePanel->showPicture(filePath);
+}
+
+void DiversPage::setPictureAction(PictureAction action)
+{
+    m_picturePanel->setPictureAction(action);
 }
 
 void DiversPage::setControlShown(PageControl control, bool shown)

@@ -16,6 +16,7 @@ namespace zaf::gui {
 
 class CertificationGrid;
 class PictureFrame;
+class PicturePanel;
 
 /// The "Divers" page: the shown `Divers` record with its totals from the logs, its
 /// certification grid, the unit buttons that convert the record, and the sub-pages
@@ -34,6 +35,8 @@ public:
     QString depthUnitCaption() const;
     /// Loads the file into the diver's picture frame; false (and an empty frame) when it does not load.
     bool showPicture(const QString& filePath) override;
+    /// Offers "Add Picture" or "Download Picture" under the empty picture frame.
+    void setPictureAction(PictureAction action) override;
     /// "Add" and "Delete" of the certifications (AddDiver, DeleteDiver); the rest as every page.
     void setControlShown(PageControl control, bool shown) override;
     /// Refills the certification grid (and the total dive time) from the shown diver.
@@ -58,6 +61,7 @@ private:
     CertificationGrid* m_certifications = nullptr;
     TableGrid* m_dives = nullptr;
     PictureFrame* m_picture = nullptr;
+    PicturePanel* m_picturePanel = nullptr;
     QPushButton* m_depthUnit = nullptr;
     QPushButton* m_weightUnit = nullptr;
     QPushButton* m_addCertification = nullptr;

@@ -7,6 +7,8 @@
 #include "ui/pages/linked_records.h"
 #include "ui/widgets/name_lookup.h"
 #include "ui/pages/page_pieces.h"
+#include "ui/pictures/picture_commands.h"
+#include "ui/pictures/picture_panel.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -43,9 +45,10 @@ EquipmentPage::EquipmentPage(store::TData_Form& dataForm, QWidget* parent)
 
     m_subPages = new QTabWidget(this->form());
     m_subPages->setObjectName(QStringLiteral("EquipmentSubPages"));
-    m_picture = new PictureFrame;
-    m_picture->setObjectName(QStringLiteral("EquipmentPicture"));
-    m_subPages->addTab(m_picture, QStringLiteral("Picture"));
+    m_picturePanel = new PicturePanel(QStringLiteral("EquipmentPicture"));
+    m_picture = m_picturePanel->frame();
+    wireRecordPicture(*m_picturePanel, dataForm, dataForm.Equipment_Table, attachToEquipment);
+    m_subPages->addTab(m_picturePanel, QStringLiteral("Picture"));
     auto* maintenancePage = new QWidget;
     maintenancePage->setObjectName(QStringLiteral("EquipmentMaintenancePage"));
     FieldForm maintenance(maintenancePage, binder(), QStringLiteral("Equipment"));
@@ -81,7 +84,12 @@ void EquipmentPage::setControlShown(PageControl control, bool shown)
 
 bool EquipmentPage::showPicture(const QString& filePath)
 {
-    return m_picture->load(filePath);
+    return m_picturePanel->showPicture(filePath);
+}
+
+void EquipmentPage::setPictureAction(PictureAction action)
+{
+    m_picturePanel->setPictureAction(action);
 }
 
 void EquipmentPage::listsReloaded(const store::TData_Form& dataForm)

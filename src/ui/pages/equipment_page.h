@@ -15,6 +15,7 @@ namespace zaf::gui {
 class ListField;
 class NameLookup;
 class PictureFrame;
+class PicturePanel;
 
 /// The "Equipment" page: the shown `Equipment` record with its type and maker lists, the
 /// shop it came from, and the sub-pages "Picture" and "Maintenance".
@@ -29,6 +30,8 @@ public:
     void setControlShown(PageControl control, bool shown) override;
     /// Loads the file into the "Picture" sub-page; false (and an empty frame) when it does not load.
     bool showPicture(const QString& filePath) override;
+    /// Offers "Add Picture" or "Download Picture" under the empty picture frame.
+    void setPictureAction(PictureAction action) override;
     void listsReloaded(const store::TData_Form& dataForm) override;
     /// Starts an item on an empty table.
     void enterPage() override;
@@ -44,6 +47,7 @@ private:
     QWidget* m_currencyCaption = nullptr;
     QTabWidget* m_subPages = nullptr;
     PictureFrame* m_picture = nullptr;
+    PicturePanel* m_picturePanel = nullptr;
 };
 
 } // namespace zaf::gui

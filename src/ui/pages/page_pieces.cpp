@@ -1,5 +1,7 @@
 #include "ui/pages/page_pieces.h"
 
+#include "ui/pictures/thumbnail_cache.h"
+
 #include "store/record_owner.h"
 #include "store/table.h"
 #include "ui/widgets/bound_widgets.h"
@@ -52,10 +54,13 @@ bool PictureFrame::load(const QString& filePath)
 {
     m_picture = QPixmap();
     m_file.clear();
-    if (!filePath.isEmpty() && m_picture.load(filePath))
+    // Scaled once for the frame and kept, so that moving through records stays quick
+    // however large the pictures are.
+    const QImage image = ThumbnailCache::shared().thumbnail(filePath, QSize(1024, 768));
+    if (!image.isNull()) {
+        m_picture = QPixmap::fromImage(image);
         m_file = filePath;
-    else
-        m_picture = QPixmap();
+    }
     rescale();
     return !m_file.isEmpty();
 }

@@ -1,0 +1,225 @@
+#include "ui/pictures/picture_commands.h"
+
+#include "core/clock.h"
+#include "core/config_record.h"
+#include "core/day_count.h"
+#include "core/ui.h"
+#include "store/data_form.h"
+#include "store/errors.h"
+#include "store/field_names.h"
+#include "store/picture_files.h"
+#include "store/record_query.h"
+#include "ui/pictures/picture_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zaf::gui {
+namespace {
+
+const QString kTitleCaption = QStringLiteral("Picture Title");
+const QString kTitlePrompt = QStringLiteral("Please enter a title for this picture");
+
+/// What the description of an attached picture is filled from.
+struct PictureDescription {
+    QString title;         ///< offered as the title
+    QString blankTitle;    ///< taken when the diver leaves the title blank
+    QString location;
+    QString diveSite;
+    std::optional<double> dateTime; ///< nothing: left empty
+    QString vfLabel;
+};
+
+/// Asks for the title and describes the current picture record.
+void describePicture(store::TData_Form& data, const QString& fileName, const PictureDescription& d)
+{
+    store::Table& pictures = data.Pictures_Table;
+    if (!showPictureRecord(data, fileName))
+        return;
+    QString title = d.title;
+    ui().inputBox(kTitleCaption, kTitlePrompt, title);
+    if (title.trimmed().isEmpty())
+        title = d.blankTitle;
+    pictures.edit();
+    pictures[fld::Title].setAsString(title);
+    pictures[fld::Location].setAsString(d.location);
+    pictures[fld::DiveSite].setAsString(d.diveSite);
+    if (d.dateTime)
+        pictures[fld::DateTime].setAsDateTime(*d.dateTime);
+    else
+        pictures[fld::DateTime].clear();
+    pictures[fld::VFLabel].setAsString(d.vfLabel);
+    pictures.post();
+}
+
+std::optional<double> dateOf(store::Field& field)
+{
+    return field.isNull() ? std::nullopt : std::optional<double>(field.asDateTime());
+}
+
+void settle(store::Table& table)
+{
+    if (table.isEditing())
+        table.modified() ? table.post() : table.cancel();
+}
+
+/// Puts the shown record (its pending change settled) into edit; false with no record.
+bool editShown(store::Table& table)
+{
+    settle(table);
+    if (table.isEmpty())
+        return false;
+    table.edit();
+    return true;
+}
+
+void rerunScrollRule(store::Table& table)
+{
+    if (table.onAfterScroll)
+        table.onAfterScroll(table);
+}
+
+} // namespace
+
+int nextPictureNumber(store::Table& pictures)
+{
+    store::RecordQuery query(pictures, store::Filter());
+    const QVector<QVariantList> rows = query.aggregate({{store::RecordQuery::Column::Kind::Max, fld::AutoInc}});
+    bool ok = false;
+    const qint64 greatest = rows.isEmpty() || rows[0].isEmpty() ? 0 : rows[0][0].toLongLong(&ok);
+    return ok ? int(greatest + 1) : 1;
+}
+
+bool showPictureRecord(store::TData_Form& data, const QString& fileName)
+{
+    store::Table& pictures = data.Pictures_Table;
+    if (!pictures.isOpen() || fileName.trimmed().isEmpty())
+        return false;
+    settle(pictures);
+    if (pictures[fld::FileName].asString() == fileName && !pictures.isEmpty())
+        return true;
+    if (!pictures.filter().isEmpty())
+        pictures.clearFilter();
+    return pictures.locate({fld::FileName}, {fileName});
+}
+
+std::optional<QString> addPicture(store::TData_Form& data)
+{
+    const ConfigRecord& cfg = config();
+    store::Table& pictures = data.Pictures_Table;
+    if (cfg.userName.trimmed().isEmpty() || !pictures.isOpen())
+        return std::nullopt;
+    settle(pictures);
+    const int number = nextPictureNumber(pictures);
+    const QString fileName = pictureFileName(cfg.userName, cfg.userEmail, number);
+    QVariantList values(pictures.fieldCount());
+    values[pictures[fld::FileName].index()] = fileName;
+    values[pictures[fld::OwnerName].index()] = cfg.userName;
+    values[pictures[fld::OwnerEmail].index()] = cfg.userEmail;
+    values[pictures[fld::Title].index()] = QStringLiteral("Title");
+    values[pictures[fld::AutoInc].index()] = number;
+    if (!pictures.appendRecord(values))
+        return std::nullopt;
+    if (!loadPictureFromFile(data)) {
+        if (showPictureRecord(data, fileName))
+            pictures.deleteRecord();
+        return std::nullopt;
+    }
+    return fileName;
+}
+
+bool loadPictureFromFile(store::TData_Form& data)
+{
+    ConfigRecord& cfg = config();
+    store::Table& pictures = data.Pictures_Table;
+    if (!pictures.isOpen() || pictures.isEmpty())
+        return false;
+    if (pictures[fld::OwnerName].asString() != cfg.userName) {
+        ui().message(QStringLiteral("You can not modify a record that you do not own."), MessageKind::Warning);
+        return false;
+    }
+    const QString chosen =
+        ui().chooseFile(QStringLiteral("Load Picture"), cfg.lastPictureDirectory, QStringLiteral("JPG files (*.jpg *.JPG)"));
+    if (chosen.isEmpty())
+        return false;
+    const int number = int(pictures[fld::AutoInc].asInteger());
+    const PictureLoad outcome = storePictureFile(chosen, pictureFileName(cfg.userName, cfg.userEmail, number));
+    if (outcome != PictureLoad::Saved) {
+        ui().message(pictureLoadMessage(outcome), MessageKind::Error);
+        return false;
+    }
+    cfg.lastPictureDirectory = QFileInfo(chosen).absolutePath();
+    rerunScrollRule(pictures);
+    return true;
+}
+
+void deleteCurrentPicture(store::TData_Form& data)
+{
+    store::Table& pictures = data.Pictures_Table;
+    if (!pictures.isOpen() || pictures.isEmpty())
+        return;
+    if (pictures.isEditing())
+        pictures.cancel();
+    pictures.deleteRecord();
+}
+
+void deletePicture(store::TData_Form& data, const QString& fileName)
+{
+    if (showPictureRecord(data, fileName)) {
+        deleteCurrentPicture(data);
+        return;
+    }
+    // A file without a record: only ever one below the pictures directory.
+    const QString path = store::pictureFilePath(fileName);
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        QFile::remove(path);
+}
+
+void attachToDive(store::TData_Form& data, const QString& fileName)
+{
+    store::Table& log = data.DiveLog_Table;
+    if (!editShown(log))
+        return;
+    QString list = log[fld::Pictures].asString();
+    if (!list.isEmpty() && !list.endsWith(QLatin1Char('\n')))
+        list += QLatin1String("\r\n");
+    log[fld::Pictures].setAsString(list + fileName + QLatin1String("\r\n"));
+    log.post();
+    const QString site = log[fld::DiveSite].asString();
+    describePicture(data, fileName,
+                    {site, site, log[fld::Location].asString(), site, dateOf(log[fld::StartTime]),
+                     log[fld::VFLabel].asString()});
+    rerunScrollRule(log);
+}
+
+void attachToDiver(store::TData_Form& data, const QString& fileName)
+{
+    store::Table& divers = data.Divers_Table;
+    if (!editShown(divers))
+        return;
+    divers[fld::Picture].setAsString(fileName);
+    if (divers[fld::DateofBirth].isNull())
+        divers[fld::DateofBirth].setAsDateTime(toDayCount(clock().now()));
+    divers.post();
+    const QString name = divers[fld::DiverName].asString();
+    describePicture(data, fileName,
+                    {name, name, divers[fld::State].asString(), divers[fld::City].asString(),
+                     dateOf(divers[fld::DateofBirth]), QString()});
+    rerunScrollRule(divers);
+}
+
+void attachToEquipment(store::TData_Form& data, const QString& fileName)
+{
+    store::Table& equipment = data.Equipment_Table;
+    if (!editShown(equipment))
+        return;
+    equipment[fld::Picture].setAsString(fileName);
+    equipment.post();
+    const QString make = equipment[fld::Make].asString() + QLatin1Char(' ');
+    describePicture(data, fileName,
+                    {make + equipment[fld::Model].asString(), make + equipment[fld::Type].asString(), QString(),
+                     QString(), dateOf(equipment[fld::Date]), QString()});
+    rerunScrollRule(equipment);
+}
+
+} // namespace zaf::gui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace zaf::gui {
+
+/// The name a picture is stored under, relative to the pictures directory and in the
+/// records' backslash form: the owner's first two letters, the owner's name and e-mail
+/// joined by "_", and the picture's number: "Jo\Jo_jo@example.org\7.jpg".
+QString pictureFileName(const QString& owner, const QString& email, int autoInc);
+
+/// How putting a chosen file into the pictures directory ended.
+enum class PictureLoad {
+    Saved,     ///< the picture is in place
+    Bitmap,    ///< a .BMP name: refused before reading
+    Invalid,   ///< not a JPEG picture
+    OpenError, ///< the chosen file could not be opened
+    WriteError ///< the picture could not be written below the pictures directory
+};
+
+/// Checks that `chosenPath` is a JPEG picture and copies it, bytes unchanged, to the file of
+/// `storedName` below the pictures directory (made as needed). A name that would leave the
+/// pictures directory is a WriteError; nothing is written for any failure.
+PictureLoad storePictureFile(const QString& chosenPath, const QString& storedName);
+
+/// The message shown for a failed load; empty for Saved.
+QString pictureLoadMessage(PictureLoad outcome);
+
+/// Decodes a JPEG file, scaled while decoding so that it fits in `bound` (kept whole when
+/// `bound` is empty or the picture is smaller). A null image when it is no JPEG picture.
+/// Every picture of the program is read here, by Qt's JPEG reader.
+QImage readPicture(const QString& path, QSize bound = {});
+
+} // namespace zaf::gui

@@ -1,0 +1,124 @@
+#include "ui/pictures/picture_panel.h"
+
+#include "store/data_form.h"
+#include "store/field_names.h"
+#include "ui/application/slot_errors.h"
+#include "ui/pages/page_pieces.h"
+#include "ui/pictures/picture_commands.h"
+#include "ui/pictures/picture_viewer.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zaf::gui {
+
+PicturePanel::PicturePanel(const QString& frameName, QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(4);
+    m_frame = new PictureFrame(this);
+    m_frame->setObjectName(frameName);
+    m_frame->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_frame->installEventFilter(this);
+    column->addWidget(m_frame, 1);
+    auto* row = new QHBoxLayout;
+    m_add = new QPushButton(tr("Add Picture"), this);
+    m_add->setObjectName(frameName + QStringLiteral("Add"));
+    m_download = new QPushButton(tr("Download Picture"), this);
+    m_download->setObjectName(frameName + QStringLiteral("Download"));
+    m_add->hide();
+    m_download->hide();
+    row->addWidget(m_add);
+    row->addWidget(m_download);
+    row->addStretch(1);
+    column->addLayout(row);
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        if (addRequested)
+            addRequested();
+    });
+}
+
+bool PicturePanel::showPicture(const QString& filePath)
+{
+    return m_frame->load(filePath);
+}
+
+void PicturePanel::setPictureAction(PictureAction action)
+{
+    m_add->setVisible(action == PictureAction::AddPicture);
+    // Fetching from the server belongs to the transfers; until they are at hand the button
+    // only tells that the picture is there.
+    m_download->setVisible(action == PictureAction::DownloadPicture);
+}
+
+bool PicturePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frame) {
+        if (event->type() == QEvent::ContextMenu) {
+            showMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonDblClick && !m_frame->shownFile().isEmpty() && openRequested) {
+            openRequested();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PicturePanel::showMenu(const QPoint& at)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("PictureMenu"));
+    QAction* load = menu.addAction(tr("Load from File"));
+    QAction* remove = menu.addAction(tr("Delete Picture"));
+    menu.addSeparator();
+    for (const QString& text : {tr("Copy to Clipboard"), tr("Paste from Clipboard"), tr("Save to File")})
+        menu.addAction(text)->setEnabled(false);
+    QAction* chosen = menu.exec(at);
+    if (chosen == load && loadRequested)
+        loadRequested();
+    else if (chosen == remove && deleteRequested)
+        deleteRequested();
+}
+
+void wireRecordPicture(PicturePanel& panel, store::TData_Form& data, store::Table& record,
+                       void (*attach)(store::TData_Form&, const QString&))
+{
+    store::TData_Form* d = &data;
+    store::Table* r = &record;
+    auto rescroll = [r] {
+        if (r->isOpen() && r->onAfterScroll)
+            r->onAfterScroll(*r);
+    };
+    panel.addRequested = [d, attach] {
+        runReported([d, attach] {
+            if (const std::optional<QString> name = addPicture(*d))
+                attach(*d, *name);
+        });
+    };
+    panel.loadRequested = [d, r, rescroll] {
+        runReported([d, r, rescroll] {
+            if (showPictureRecord(*d, (*r)[fld::Picture].asString()) && loadPictureFromFile(*d))
+                rescroll();
+        });
+    };
+    panel.deleteRequested = [d, r, rescroll] {
+        runReported([d, r, rescroll] {
+            if (!showPictureRecord(*d, (*r)[fld::Picture].asString()))
+                return;
+            deleteCurrentPicture(*d);
+            rescroll();
+        });
+    };
+    PicturePanel* p = &panel;
+    panel.openRequested = [d, r, p] {
+        openPictureViewer(*d, p, {(*r)[fld::Picture].asString()}, 0);
+    };
+}
+
+} // namespace zaf::gui
