@@ -10,6 +10,7 @@
 #include "store/errors.h"
 #include "store/menu_items.h"
 #include "store/other_table_rules.h"
+#include "store/restore.h"
 #include "store/schema.h"
 #include "store/sqlite_file.h"
 #include "store/table_file.h"
@@ -97,8 +98,10 @@ void TData_Form::DataCreate()
     // A dblock.txt beside the program once told the engine where to keep its lock files;
     // SQLite keeps its own beside each table, so the file is accepted and changes nothing.
     pointTables();
-    if (upgradeHook)
-        upgradeHook();
+    finishInterruptedRestore();
+    m_openingStopped = upgradeHook && !upgradeHook();
+    if (m_openingStopped)
+        return;
     openTraceTable();
 
     const Opened order[] = {

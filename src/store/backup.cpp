@@ -1,0 +1,122 @@
+#include "store/backup.h"
+
+#include "core/config_record.h"
+#include "core/program_dir.h"
+#include "core/trace.h"
+#include "core/ui.h"
+#include "core/view_state.h"
+#include "store/backup_staging.h"
+#include "store/data_form.h"
+#include "store/table_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace zaf::store {
+namespace {
+
+const char kStagingName[] = ".zaf-backup-staging";
+
+QString withoutSeparator(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+bool sameDirectory(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+} // namespace
+
+const QStringList& backupTables()
+{
+    static const QStringList tables{
+        QStringLiteral("DiveComputer"), QStringLiteral("DiveLog"),   QStringLiteral("DiveResources"),
+        QStringLiteral("Divers"),       QStringLiteral("DiveSite"),  QStringLiteral("Equipment"),
+        QStringLiteral("Pictures"),     QStringLiteral("Travel")};
+    return tables;
+}
+
+QVector<BackupFile> backupSet()
+{
+    QVector<BackupFile> set{{programDirectory() + QStringLiteral("config.zaf"), QStringLiteral("config.zaf"), {}}};
+    for (const QString& table : backupTables()) {
+        const QString file = table_file::fileNameFor(table);
+        set.append({dataDirectory() + file, file, table});
+    }
+    return set;
+}
+
+QString backupPath(const QString& path)
+{
+    QString dir = path.trimmed().isEmpty() ? backupDirectory() : path;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+QString backupStagingDirectory(const QString& directory)
+{
+    return backupPath(directory) + QLatin1String(kStagingName);
+}
+
+void settleTableFile(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName + QStringLiteral("-wal")))
+        return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    // The last connection to close folds the log in and removes it.
+    sqlite3_close(db);
+}
+
+bool writeBackup(const QString& directory, QString& error)
+{
+    const QString dir = backupPath(directory);
+    if (!QFileInfo(dir).isDir() && !QDir().mkdir(withoutSeparator(dir))) {
+        error = QStringLiteral("Cannot create the directory %1").arg(dir);
+        return false;
+    }
+    StagedFiles staged(backupStagingDirectory(dir));
+    for (const BackupFile& file : backupSet()) {
+        if (!file.table.isEmpty())
+            settleTableFile(file.source);
+        if (!staged.add(file.source, dir + file.name, error)) {
+            error = file.source + QStringLiteral(": ") + error;
+            return false;
+        }
+    }
+    return staged.commit(error);
+}
+
+bool backup_data(TData_Form& data, const QString& path)
+{
+    const TraceScope trace(QStringLiteral("TMain.backup_data"));
+    try {
+        viewState().showPage(Page::ZafMain);
+    } catch (...) {
+    }
+    const bool wasOpen = data.DiveLog_Table.isOpen();
+    if (wasOpen) {
+        data.Commit_Changes();
+        data.ZAF_Database.close();
+    }
+    const QString dir = backupPath(path);
+    QString error;
+    const bool complete = writeBackup(dir, error);
+    if (!complete)
+        write_debug_message(QStringLiteral("TMain.backup_data"), error);
+    if (wasOpen)
+        data.DataCreate();
+    ui().setStatus(complete ? QStringLiteral("Backup Complete.") : QStringLiteral("Backup Failed!  Try another path."));
+    if (complete && !sameDirectory(dir, backupDirectory()))
+        config().lastBackupDirectory = dir.left(250);
+    return complete;
+}
+
+} // namespace zaf::store

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace zaf::store {
+
+class TData_Form;
+
+/// One file of a backup: where it lives now and its name in a backup directory (flat).
+struct BackupFile {
+    QString source; ///< full path in the program directory
+    QString name;   ///< name in the backup directory
+    QString table;  ///< the table it holds; empty for the configuration file
+};
+
+/// The tables a backup holds, in the order they are copied.
+const QStringList& backupTables();
+/// The files of a backup, in order: config.zaf, then the file of each table of backupTables().
+/// Each table is one database file; closed, it has no companion files.
+QVector<BackupFile> backupSet();
+
+/// A directory as backup and restore take it from the diver: blank means the default backup
+/// directory, and a separator is appended when missing.
+QString backupPath(const QString& path);
+/// Where a backup into `directory` gathers its copies before they replace the last backup.
+QString backupStagingDirectory(const QString& directory);
+
+/// Folds what a table file's write-ahead log holds into the file, so that the file alone is
+/// the whole table.
+void settleTableFile(const QString& fileName);
+
+/// Copies the backup set into `directory` (made when missing; only that one level), with
+/// the store closed. The copies replace an earlier backup there only once all of them are
+/// written, so an interrupted or failed backup leaves the last good one as it was. False,
+/// with the reason in `error`, when the backup could not be made.
+bool writeBackup(const QString& directory, QString& error);
+
+/// backup_data: makes every edit durable, closes the store, writes a backup of it to `path`
+/// (blank: the default directory), reopens the store and reports in the status bar.
+/// Remembers a directory other than the default as the last backup directory. True when
+/// the backup is complete.
+bool backup_data(TData_Form& data, const QString& path);
+
+} // namespace zaf::store
