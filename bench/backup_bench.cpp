@@ -7,6 +7,7 @@
 #include "core/directory_ops.h"
 #include "core/program_dir.h"
 #include "core/ui.h"
+#include "support/agreeing_ui.h"
 #include "store/backup.h"
 #include "store/data_form.h"
 #include "store/restore.h"
@@ -21,20 +22,6 @@
 
 namespace {
 
-class YesUi : public zaf::Ui {
-public:
-    void message(const QString&, zaf::MessageKind) override {}
-    zaf::Answer askYesNo(const QString&, zaf::MessageKind) override { return zaf::Answer::Yes; }
-    zaf::Answer askYesNoCancel(const QString&, zaf::MessageKind) override { return zaf::Answer::Yes; }
-    zaf::Answer askOkCancel(const QString&, zaf::MessageKind) override { return zaf::Answer::Ok; }
-    zaf::Answer askYesNoAll(const QString&, zaf::MessageKind) override { return zaf::Answer::Yes; }
-    bool inputBox(const QString&, const QString&, QString&, bool) override { return false; }
-    QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
-    void setStatus(const QString&) override {}
-    void setBusyCursor(bool) override {}
-    void processEvents() override {}
-};
-
 constexpr int kDives = 10000;
 constexpr int kPictures = 1000;
 
@@ -42,7 +29,7 @@ constexpr int kPictures = 1000;
 struct Home {
     QTemporaryDir dir;
     QTemporaryDir scratch;
-    YesUi ui;
+    zaf::test::AgreeingUi ui;
     std::unique_ptr<zaf::store::TData_Form> data;
 
     Home()

@@ -1,5 +1,6 @@
 #include "store/record_repair.h"
 
+#include "core/trace.h"
 #include "core/ui.h"
 #include "store/data_form.h"
 #include "store/errors.h"
@@ -13,26 +14,26 @@ namespace {
 
 /// How the repair re-creates a table's record and names it to the diver.
 struct RepairPlan {
-    int leading;          ///< fields stored with the new record before the rest
-    const char* caption;  ///< "%1"… stand for the values of `named`
+    const char* caption;    ///< "%1"… stand for the values of `named`
     QStringList named;
+    const char* usualIndex; ///< the order the table goes back to afterwards; null: as it was
 };
 
 const RepairPlan* planFor(const QString& table)
 {
     static const std::pair<QString, RepairPlan> plans[] = {
-        {QStringLiteral("Divers"), {2, "Your Diver Record for %1", {QStringLiteral("DiverName")}}},
+        {QStringLiteral("Divers"), {"Your Diver Record for %1", {QStringLiteral("DiverName")}, nullptr}},
         {QStringLiteral("DiveLog"),
-         {3, "Your DiveLog Record %1 dive #%2", {QStringLiteral("DiverName"), QStringLiteral("DiveNumber")}}},
+         {"Your DiveLog Record %1 dive #%2", {QStringLiteral("DiverName"), QStringLiteral("DiveNumber")}, nullptr}},
         {QStringLiteral("DiveSite"),
-         {3, "Your Dive Site Record %1 %2", {QStringLiteral("DiveSite"), QStringLiteral("Location")}}},
-        {QStringLiteral("DiveResources"), {3, "Your Dive Resources Record %1", {QStringLiteral("CompanyName")}}},
+         {"Your Dive Site Record %1 %2", {QStringLiteral("DiveSite"), QStringLiteral("Location")}, nullptr}},
+        {QStringLiteral("DiveResources"), {"Your Dive Resources Record %1", {QStringLiteral("CompanyName")}, nullptr}},
         {QStringLiteral("Travel"),
-         {3, "Your Travel Record %1 trip #%2", {QStringLiteral("OwnerName"), QStringLiteral("TripNumber")}}},
+         {"Your Travel Record %1 trip #%2", {QStringLiteral("OwnerName"), QStringLiteral("TripNumber")}, nullptr}},
         {QStringLiteral("Equipment"),
-         {3, "Your Equipment Record %1 %2 %3", {QStringLiteral("Type"), QStringLiteral("Make"), QStringLiteral("Model")}}},
-        {QStringLiteral("DiveComputer"), {3, "Your Dive Computer Record on %1", {QStringLiteral("DiveStamp")}}},
-        {QStringLiteral("Pictures"), {3, "Your Pictures Record %1", {QStringLiteral("FileName")}}},
+         {"Your Equipment Record %1 %2 %3", {QStringLiteral("Type"), QStringLiteral("Make"), QStringLiteral("Model")}, nullptr}},
+        {QStringLiteral("DiveComputer"), {"Your Dive Computer Record on %1", {QStringLiteral("DiveStamp")}, "DateTime_Index"}},
+        {QStringLiteral("Pictures"), {"Your Pictures Record %1", {QStringLiteral("FileName")}, "Title_Index"}},
     };
     for (const auto& [name, plan] : plans)
         if (name == table)
@@ -61,7 +62,10 @@ QString caption(const RepairPlan& plan, const Table& table, const QVariantList& 
 void putBack(Field& field, const QVariant& value)
 {
     try {
-        field.setValue(value);
+        if (value.isValid())
+            field.setValue(value);
+        else
+            field.clear();
     } catch (const DatabaseError&) {
         field.clear();
     }
@@ -74,7 +78,7 @@ void repairCurrentRecord(TData_Form& data, Table& table)
     const RepairPlan* plan = planFor(planName(table));
     // A table without a stored current record has nothing to repair; a new record not yet
     // stored is the diver's own typing and is left to the diver.
-    if (!plan || !table.isOpen() || table.state() == Table::State::Insert || table.isEmpty())
+    if (!plan || !table.isOpen() || table.state() == Table::State::Insert || table.recNo() < 1)
         return;
 
     QVariantList values;
@@ -93,17 +97,9 @@ void repairCurrentRecord(TData_Form& data, Table& table)
                          QStringLiteral("Please check it for errors."),
                      MessageKind::Warning);
 
-    const int leading = std::min(plan->leading, table.fieldCount());
-    QStringList leadingFields;
-    QVariantList leadingValues;
-    for (int i = 0; i < leading; ++i) {
-        leadingFields.append(table.field(i).name());
-        leadingValues.append(values[i]);
-    }
     // The record comes back at once: its picture file is still the picture's, so the rule
     // that removes a deleted picture's file stays out of this deletion.
     const Table::Event beforeDelete = std::exchange(table.onBeforeDelete, Table::Event());
-    const QString index = table.indexName();
     try {
         data.bulkWrite([&] {
             if (table.isEditing())
@@ -112,26 +108,24 @@ void repairCurrentRecord(TData_Form& data, Table& table)
             table.append();
             if (!table.isEditing())
                 throw DatabaseError(QStringLiteral("The record could not be stored again"));
-            for (int i = 0; i < leading; ++i)
-                putBack(table.field(i), values[i]);
-            table.post();
-            table.setIndexName(QString());
-            if (!table.locate(leadingFields, leadingValues))
-                throw DatabaseError(QStringLiteral("The record stored again could not be found"));
-            table.edit();
-            for (int i = leading; i < table.fieldCount(); ++i)
+            // The leading fields first, as they make the record's key; then the rest. One post
+            // stores them together, so a field the table requires is never missing from it.
+            for (int i = 0; i < table.fieldCount(); ++i)
                 putBack(table.field(i), values[i]);
             table.post();
         });
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
+        write_debug_message(QStringLiteral("TData_Form.repair"), e.message());
         ui().message(name + QStringLiteral(" has a problem.  Please exit ZAF and restart it.  If the problem "
                                            "persists please contact ZAF Support."),
                      MessageKind::Error);
     }
     table.onBeforeDelete = beforeDelete;
-    try {
-        table.setIndexName(index);
-    } catch (const DatabaseError&) {
+    if (plan->usualIndex) {
+        try {
+            table.setIndexName(QLatin1String(plan->usualIndex));
+        } catch (const DatabaseError&) {
+        }
     }
 }
 

@@ -6,21 +6,31 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 
 namespace zaf::test {
 namespace {
 
 class RecordRepairTest : public BackupFixture {
 protected:
-    /// Every field of the current record but the stamps the rules renew on any change.
-    static QVariantList kept(store::Table& table)
+    /// The fields of the current record that hold a value, but the stamps the rules renew
+    /// on any change. (Empty fields the rules may fill with their defaults.)
+    static QMap<QString, QVariant> kept(store::Table& table)
     {
-        QVariantList values;
+        QMap<QString, QVariant> values;
         for (int i = 0; i < table.fieldCount(); ++i) {
-            const QString& name = table.field(i).name();
-            if (name != QLatin1String("LastModified") && name != QLatin1String("CopyOnServer"))
-                values.append(table.field(i).value());
+            const store::Field& f = table.field(i);
+            if (!f.isNull() && f.name() != QLatin1String("LastModified") && f.name() != QLatin1String("CopyOnServer"))
+                values.insert(f.name(), f.value());
         }
+        return values;
+    }
+    /// The values of `before` as the current record holds them now.
+    static QMap<QString, QVariant> now(store::Table& table, const QMap<QString, QVariant>& before)
+    {
+        QMap<QString, QVariant> values;
+        for (auto it = before.begin(); it != before.end(); ++it)
+            values.insert(it.key(), table.field(it.key()).value());
         return values;
     }
 
@@ -60,17 +70,18 @@ TEST_F(RecordRepairTest, CurrentRecordsComeBackWithTheirValues)
 
     data.DiveLog_Table.first();
     data.Pictures_Table.first();
-    const QVariantList dive = kept(data.DiveLog_Table);
-    const QVariantList picture = kept(data.Pictures_Table);
+    const QMap<QString, QVariant> dive = kept(data.DiveLog_Table);
+    const QMap<QString, QVariant> picture = kept(data.Pictures_Table);
+    ASSERT_TRUE(dive.contains(QStringLiteral("Comments")));
 
     store::repairRecords(data);
 
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(storedDives(), (QList<int>{7, 8}));
     ASSERT_TRUE(data.DiveLog_Table.locate({QStringLiteral("DiveNumber")}, {7}));
-    EXPECT_EQ(kept(data.DiveLog_Table), dive);
+    EXPECT_EQ(now(data.DiveLog_Table, dive), dive);
     data.Pictures_Table.first();
-    EXPECT_EQ(kept(data.Pictures_Table), picture);
+    EXPECT_EQ(now(data.Pictures_Table, picture), picture);
     EXPECT_EQ(data.Pictures_Table.recordCount(), 1);
     // Re-creating the picture's record is no reason to remove its picture.
     EXPECT_TRUE(QFileInfo::exists(pictureFile));

@@ -11,6 +11,7 @@
 #include "core/config_record.h"
 #include "core/program_dir.h"
 #include "core/ui.h"
+#include "support/agreeing_ui.h"
 #include "store/backup.h"
 #include "store/backup_staging.h"
 #include "store/data_form.h"
@@ -20,24 +21,9 @@
 
 #include <QCoreApplication>
 #include <csignal>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
 
 namespace {
-
-class YesUi : public zaf::Ui {
-public:
-    void message(const QString& text, zaf::MessageKind) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    zaf::Answer askYesNo(const QString&, zaf::MessageKind) override { return zaf::Answer::Yes; }
-    zaf::Answer askYesNoCancel(const QString&, zaf::MessageKind) override { return zaf::Answer::Yes; }
-    zaf::Answer askOkCancel(const QString&, zaf::MessageKind) override { return zaf::Answer::Ok; }
-    zaf::Answer askYesNoAll(const QString&, zaf::MessageKind) override { return zaf::Answer::Yes; }
-    bool inputBox(const QString&, const QString&, QString&, bool) override { return false; }
-    QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
-    void setStatus(const QString& text) override { std::printf("%s\n", qPrintable(text)); }
-    void setBusyCursor(bool) override {}
-    void processEvents() override {}
-};
 
 void post(zaf::store::Table& of, std::initializer_list<std::pair<const char*, QVariant>> values)
 {
@@ -62,7 +48,7 @@ int main(int argc, char** argv)
     const QString directory = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QString();
 
     zaf::setProgramDirectory(QString::fromLocal8Bit(argv[1]));
-    YesUi ui;
+    zaf::test::AgreeingUi ui(true);
     zaf::setUi(&ui);
     int reached = 0;
     zaf::store::setStepObserver([&](const char* name) {
