@@ -220,6 +220,8 @@ TEST_F(FullDiskTest, BackupThatDoesNotFitSaysSoAndKeepsTheLastGoodOne)
             raw.append();
             raw[fld::DiverName].setAsString(QStringLiteral("Jo"));
             raw[fld::DiveNumber].setAsInteger(n);
+            raw[fld::OwnerName].setAsString(QStringLiteral("Jo"));
+            raw[fld::OwnerEmail].setAsString(QStringLiteral("jo@example.org"));
             raw[fld::Comments].setAsString(QString(30000, QLatin1Char('a' + n % 26)));
             raw.post();
         }
