@@ -7,6 +7,7 @@
 #include "core/view_state.h"
 #include "store/backup_staging.h"
 #include "store/data_form.h"
+#include "store/paradox_table.h"
 #include "store/table_file.h"
 
 #include <QDir>
@@ -51,6 +52,13 @@ QVector<BackupFile> backupSet()
     return set;
 }
 
+const QStringList& legacyCompanionEndings()
+{
+    static const QStringList endings{QStringLiteral(".MB"), QStringLiteral(".PX"), QStringLiteral(".XG0"),
+                                     QStringLiteral(".YG0")};
+    return endings;
+}
+
 QString backupPath(const QString& path)
 {
     QString dir = path.trimmed().isEmpty() ? backupDirectory() : path;
@@ -83,8 +91,16 @@ bool writeBackup(const QString& directory, QString& error)
         return false;
     }
     StagedFiles staged(backupStagingDirectory(dir));
-    for (const BackupFile& file : backupSet()) {
-        if (!file.table.isEmpty())
+    QVector<BackupFile> files = backupSet();
+    for (const QString& table : backupTables())
+        for (const QString& ending : legacyCompanionEndings()) {
+            // The earlier engine wrote these endings in either letter case.
+            const QString found = findFileIgnoringCase(dataDirectory(), table + ending);
+            if (!found.isEmpty())
+                files.append({found, QFileInfo(found).fileName(), {}});
+        }
+    for (const BackupFile& file : files) {
+        if (file.name.endsWith(QLatin1String(".DB")))
             settleTableFile(file.source);
         if (!staged.add(file.source, dir + file.name, error)) {
             error = file.source + QStringLiteral(": ") + error;

@@ -21,6 +21,11 @@ const QStringList& backupTables();
 /// Each table is one database file; closed, it has no companion files.
 QVector<BackupFile> backupSet();
 
+/// The files an earlier engine kept beside a table file (memo, primary and secondary
+/// indexes), by their endings. A backup copies those still there, so that a table an upgrade
+/// has yet to convert keeps its memos.
+const QStringList& legacyCompanionEndings();
+
 /// A directory as backup and restore take it from the diver: blank means the default backup
 /// directory, and a separator is appended when missing.
 QString backupPath(const QString& path);
@@ -32,7 +37,7 @@ QString backupStagingDirectory(const QString& directory);
 void settleTableFile(const QString& fileName);
 
 /// Copies the backup set into `directory` (made when missing; only that one level), with
-/// the store closed. The copies replace an earlier backup there only once all of them are
+/// the store closed, and the companions of an earlier engine that a table still has. The copies replace an earlier backup there only once all of them are
 /// written, so an interrupted or failed backup leaves the last good one as it was. False,
 /// with the reason in `error`, when the backup could not be made.
 bool writeBackup(const QString& directory, QString& error);

@@ -10,6 +10,7 @@
 #include "store/backup.h"
 #include "store/backup_staging.h"
 #include "store/errors.h"
+#include "store/paradox_table.h"
 #include "store/schema.h"
 #include "store/sqlite_file.h"
 #include "store/table.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QTime>
+#include <memory>
 
 namespace zaf::store {
 namespace {
@@ -63,21 +66,85 @@ QString upgradeStagingDirectory()
     return dataDirectory() + QStringLiteral(".zaf-upgrade-staging/");
 }
 
-// Same type: the value as it is. Another type: through its text, as the field would take
-// it typed; a text it does not take leaves it empty.
-void copyValue(const Field& from, Field& to)
+// A value as the new field takes it: numbers, texts, dates and logicals through the field's
+// own conversions; a value it does not take leaves it empty. Pictures and other binary
+// contents of legacy fields have no place in a logbook field.
+void copyValue(QVariant value, Field& to)
 {
-    if (from.isNull())
+    if (!value.isValid() || value.isNull() || value.typeId() == QMetaType::QByteArray)
         return;
+    if (value.typeId() == QMetaType::QTime)
+        value = double(value.toTime().msecsSinceStartOfDay()) / 86400000.0;
     try {
-        if (from.type() == to.type())
-            to.setValue(from.value());
-        else
-            to.setAsString(from.asString());
+        to.setValue(value);
     } catch (const DatabaseError&) {
         to.clear();
     }
 }
+
+/// A table as an earlier version left it, read record by record in its key order: a table
+/// file of our own in an earlier layout, or a Paradox table of the versions before them.
+class EarlierTable {
+public:
+    /// Opens `tablePath` (no extension); throws DatabaseError when it is neither.
+    explicit EarlierTable(const QString& tablePath)
+    {
+        try {
+            m_own.setPath(tablePath);
+            m_own.open();
+            for (const FieldDef& f : m_own.layout().fields)
+                m_fields.append(f.name);
+            m_own.first();
+            return;
+        } catch (const DatabaseError& own) {
+            try {
+                m_legacy = ParadoxTable::open(table_file::fileNameFor(tablePath));
+            } catch (const DatabaseError&) {
+                throw own;
+            }
+        }
+        for (const ParadoxField& f : m_legacy->fields())
+            m_fields.append(f.name);
+    }
+
+    /// Where each of `names` is among this table's fields (-1 when it has no such field).
+    QVector<int> positionsOf(const QVector<FieldDef>& names) const
+    {
+        QVector<int> at;
+        for (const FieldDef& f : names) {
+            int found = -1;
+            for (int i = 0; i < m_fields.size() && found < 0; ++i)
+                if (m_fields[i].compare(f.name, Qt::CaseInsensitive) == 0)
+                    found = i;
+            at.append(found);
+        }
+        return at;
+    }
+
+    /// The next record's values in field order; false at the end.
+    bool next(QVariantList& values)
+    {
+        values.clear();
+        if (m_legacy) {
+            if (m_next >= m_legacy->recordCount())
+                return false;
+            values = m_legacy->record(m_next++);
+            return true;
+        }
+        if (m_own.eof())
+            return false;
+        for (int i = 0; i < m_own.fieldCount(); ++i)
+            values.append(m_own.field(i).value());
+        m_own.next();
+        return true;
+    }
+
+private:
+    Table m_own{QStringLiteral("earlier")};
+    std::unique_ptr<ParadoxTable> m_legacy;
+    QStringList m_fields;
+    int m_next = 0;
+};
 
 bool makeBackups(const QString& version)
 {
@@ -100,10 +167,9 @@ bool convertTable(const QString& name, double now)
 {
     const TableDef& def = *schema::byName(name);
     const QString target = dataDirectory() + name;
-    Table old(name + QStringLiteral("_backup"));
-    old.setPath(backupDirectory() + name);
+    std::unique_ptr<EarlierTable> old;
     try {
-        old.open();
+        old = std::make_unique<EarlierTable>(backupDirectory() + name);
     } catch (const DatabaseError& e) {
         write_debug_message(kProcedure, e.message());
         ui().message(QStringLiteral("Error converting ") + name + QStringLiteral(" data."), MessageKind::Error);
@@ -126,17 +192,16 @@ bool convertTable(const QString& name, double now)
         // What an earlier version stored is taken as it is, filled in or not.
         for (int i = 0; i < fresh.fieldCount(); ++i)
             fresh.field(i).setRequired(false);
-        QVector<int> from;
-        for (const FieldDef& f : def.fields)
-            from.append(old.layout().fieldIndex(f.name));
+        const QVector<int> from = old->positionsOf(def.fields);
         const bool site = name == QLatin1String("DiveSite");
         int skipped = 0;
         SqliteFile::transaction([&] {
-            for (old.first(); !old.eof(); old.next()) {
+            QVariantList values;
+            while (old->next(values)) {
                 fresh.append();
                 for (int i = 0; i < from.size(); ++i)
-                    if (from[i] >= 0)
-                        copyValue(old.field(from[i]), fresh.field(i));
+                    if (from[i] >= 0 && from[i] < values.size())
+                        copyValue(values[from[i]], fresh.field(i));
                 // Every site goes to the server again with the next synchronization.
                 if (site) {
                     fresh[fld::CopyOnServer].setAsBoolean(false);
@@ -154,8 +219,13 @@ bool convertTable(const QString& name, double now)
         if (skipped > 0)
             write_debug_message(kProcedure, QStringLiteral("%1: %2 records not converted").arg(name).arg(skipped));
     }
-    old.close();
+    old.reset();
     table_file::remove(target);
+    for (const QString& ending : legacyCompanionEndings()) {
+        const QString companion = findFileIgnoringCase(dataDirectory(), name + ending);
+        if (!companion.isEmpty())
+            QFile::remove(companion);
+    }
     const QString stagedFile = table_file::fileNameFor(staged);
     settleTableFile(stagedFile);
     if (!QFile::rename(stagedFile, table_file::fileNameFor(target)))

@@ -1,6 +1,8 @@
 // The version check at the store's opening and the rebuild of tables an earlier version wrote.
 #include "upgrade_fixture.h"
 
+#include "paradox_writer.h"
+
 #include "core/app_state.h"
 #include "core/day_count.h"
 #include "store/backup.h"
@@ -8,6 +10,7 @@
 #include "support/process_state.h"
 #include "support/scripted_ui.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -163,6 +166,69 @@ TEST_F(TableUpgradeTest, UnreadableCopyLeavesThatTableEmptyAndTheRestGoesOn)
     ASSERT_TRUE(data.Travel_Table.isOpen());
     EXPECT_TRUE(data.Travel_Table.isEmpty());
     EXPECT_EQ(data.DiveLog_Table.recordCount(), 3);
+}
+
+// A diver coming from the Paradox tables of the earliest versions: the dive log with its memo
+// file, a dive site, and the other tables empty.
+TEST_F(TableUpgradeTest, LegacyParadoxTablesAreUpgraded)
+{
+    using fixtures::pxField;
+    using store::ParadoxType;
+    QDir().mkpath(dataDirectory());
+    const QString memo = QStringLiteral("Long drift along the wall. ").repeated(60);
+    {
+        fixtures::ParadoxWriter log(dataDirectory() + QStringLiteral("DiveLog.DB"),
+                                    {pxField("DiverName", ParadoxType::Alpha, 20), pxField("DiveNumber", ParadoxType::Long),
+                                     pxField("StartTime", ParadoxType::Timestamp), pxField("Location", ParadoxType::Alpha, 40),
+                                     pxField("MaximumDepth", ParadoxType::Number), pxField("OwnerName", ParadoxType::Alpha, 20),
+                                     pxField("OwnerEmail", ParadoxType::Alpha, 50), pxField("Comments", ParadoxType::Memo, 20),
+                                     pxField("CopyOnServer", ParadoxType::Logical)});
+        for (int n = 1; n <= 3; ++n)
+            log.append({QStringLiteral("Jo"), n, QDateTime(QDate(1999, 7, n), QTime(9, 30)), QStringLiteral("Site %1").arg(n),
+                        12.5 * n, QStringLiteral("Jo"), QStringLiteral("jo@example.org"), memo + QString::number(n), true});
+        log.close();
+    }
+    {
+        fixtures::ParadoxWriter sites(dataDirectory() + QStringLiteral("DiveSite.DB"),
+                                      {pxField("DiveSite", ParadoxType::Alpha, 40), pxField("Location", ParadoxType::Alpha, 40),
+                                       pxField("CopyOnServer", ParadoxType::Logical)});
+        sites.append({QStringLiteral("Palancar"), QStringLiteral("Cozumel"), true});
+        sites.close();
+    }
+    for (const char* name : {"DiveComputer", "DiveResources", "Divers", "Equipment", "Pictures", "Travel"}) {
+        fixtures::ParadoxWriter empty(dataDirectory() + QLatin1String(name) + QStringLiteral(".DB"),
+                                      {pxField("OwnerName", ParadoxType::Alpha, 20)});
+        empty.close();
+    }
+    const auto memoFileIn = [](const QString& dir) { return store::findFileIgnoringCase(dir, QStringLiteral("DiveLog.MB")); };
+    ASSERT_FALSE(memoFileIn(dataDirectory()).isEmpty());
+    recordVersion(QStringLiteral("Beta 0.58"));
+
+    data.DataCreate();
+
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(ui.questions.isEmpty());
+    store::Table& log = data.DiveLog_Table;
+    ASSERT_TRUE(log.isOpen());
+    ASSERT_EQ(log.recordCount(), 3);
+    int n = 0;
+    for (log.first(); !log.eof(); log.next()) {
+        ++n;
+        EXPECT_EQ(log[fld::DiveNumber].asInteger(), n);
+        EXPECT_DOUBLE_EQ(log[fld::StartTime].asDateTime(), toDayCount(QDateTime(QDate(1999, 7, n), QTime(9, 30))));
+        EXPECT_EQ(log[fld::Location].asString(), QStringLiteral("Site %1").arg(n));
+        EXPECT_DOUBLE_EQ(log[fld::MaximumDepth].asFloat(), 12.5 * n);
+        EXPECT_EQ(log[fld::Comments].asString(), memo + QString::number(n));
+        EXPECT_TRUE(log[fld::CopyOnServer].asBoolean());
+    }
+    ASSERT_EQ(data.DiveSite_Table.recordCount(), 1);
+    data.DiveSite_Table.first();
+    EXPECT_EQ(data.DiveSite_Table[fld::Location].asString(), QStringLiteral("Cozumel"));
+    EXPECT_FALSE(data.DiveSite_Table[fld::CopyOnServer].asBoolean());
+    // Both backups keep the memo file the old dive log needs; the store no longer has it.
+    EXPECT_FALSE(memoFileIn(firstBackup(QStringLiteral("Beta 0.58"))).isEmpty());
+    EXPECT_FALSE(memoFileIn(backupDirectory()).isEmpty());
+    EXPECT_TRUE(memoFileIn(dataDirectory()).isEmpty());
 }
 
 TEST(VersionOrder, IsPlainTextOrder)
