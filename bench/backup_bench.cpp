@@ -92,6 +92,7 @@ void BM_BackupWithPictures(benchmark::State& state)
     Home& h = home();
     const QString target = h.scratch.path() + QStringLiteral("/backup/");
     double ours = 0;
+    double tables = 0; // the store's part of `ours`
     double cp = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -100,6 +101,7 @@ void BM_BackupWithPictures(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         zaf::store::backup_data(*h.data, target);
+        tables += double(timer.nsecsElapsed()) / 1e9;
         QDir().mkdir(target + QStringLiteral("pictures"));
         zaf::copy_directory(zaf::picturesDirectory(), target + QStringLiteral("pictures"));
         ours += double(timer.nsecsElapsed()) / 1e9;
@@ -108,6 +110,7 @@ void BM_BackupWithPictures(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["ours_s"] = ours / double(state.iterations());
+    state.counters["tables_s"] = tables / double(state.iterations());
     state.counters["cp_s"] = cp / double(state.iterations());
     state.counters["ratio"] = cp > 0 ? ours / cp : 0;
     zaf::bench::reportPeak(state);
@@ -127,6 +130,7 @@ void BM_RestoreWithPictures(benchmark::State& state)
         backupFiles.append(source + f.name);
     backupFiles.append(source + QStringLiteral("pictures"));
     double ours = 0;
+    double tables = 0; // the store's part of `ours`
     double cp = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -137,6 +141,7 @@ void BM_RestoreWithPictures(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         zaf::store::restore_data(*h.data, source);
+        tables += double(timer.nsecsElapsed()) / 1e9;
         zaf::copy_directory(source + QStringLiteral("pictures"), zaf::picturesDirectory());
         ours += double(timer.nsecsElapsed()) / 1e9;
         state.PauseTiming();
@@ -144,6 +149,7 @@ void BM_RestoreWithPictures(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["ours_s"] = ours / double(state.iterations());
+    state.counters["tables_s"] = tables / double(state.iterations());
     state.counters["cp_s"] = cp / double(state.iterations());
     state.counters["ratio"] = cp > 0 ? ours / cp : 0;
     zaf::bench::reportPeak(state);

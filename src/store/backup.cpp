@@ -8,6 +8,8 @@
 #include "store/backup_staging.h"
 #include "store/data_form.h"
 #include "store/paradox_table.h"
+#include "store/errors.h"
+#include "store/table.h"
 #include "store/table_file.h"
 
 #include <QDir>
@@ -44,7 +46,7 @@ const QStringList& backupTables()
 
 QVector<BackupFile> backupSet()
 {
-    QVector<BackupFile> set{{programDirectory() + QStringLiteral("config.zaf"), QStringLiteral("config.zaf"), {}}};
+    QVector<BackupFile> set{{programDirectory() + QStringLiteral("config.zaf"), QStringLiteral("config.zaf"), {}, true}};
     for (const QString& table : backupTables()) {
         const QString file = table_file::fileNameFor(table);
         set.append({dataDirectory() + file, file, table});
@@ -100,6 +102,8 @@ bool writeBackup(const QString& directory, QString& error)
                 files.append({found, QFileInfo(found).fileName(), {}});
         }
     for (const BackupFile& file : files) {
+        if (file.optional && !QFileInfo::exists(file.source))
+            continue;
         if (file.name.endsWith(QLatin1String(".DB")))
             settleTableFile(file.source);
         if (!staged.add(file.source, dir + file.name, error)) {
@@ -110,6 +114,42 @@ bool writeBackup(const QString& directory, QString& error)
     return staged.commit(error);
 }
 
+void closedWhile(TData_Form& data, const std::function<void()>& whileClosed)
+{
+    const QString procedure = QStringLiteral("TData_Form.Commit_Changes");
+    write_debug_message(procedure, QStringLiteral("enter"));
+    for (Table* table : data.savedTables()) {
+        if (table->isOpen() && table->isEditing()) {
+            try {
+                // A number typed and not yet written counts as a change to keep.
+                table->updateRecord();
+                if (table->modified())
+                    table->post();
+            } catch (const DatabaseError&) {
+                // The edit stays pending; the close below drops it as it always has.
+            }
+        }
+    }
+    if (data.closeHelpHook) {
+        try {
+            data.closeHelpHook();
+        } catch (...) {
+        }
+    }
+    const std::pair<Table*, int> places[] = {
+        {&data.DiveLog_Table, data.DiveLog_Table.isOpen() ? data.DiveLog_Table.recNo() : -1},
+        {&data.OthersLog_Table, data.OthersLog_Table.isOpen() ? data.OthersLog_Table.recNo() : -1},
+        {&data.Divers_Table, data.Divers_Table.isOpen() ? data.Divers_Table.recNo() : -1}};
+    data.ZAF_Database.close();
+    if (whileClosed)
+        whileClosed();
+    data.DataCreate();
+    for (const auto& [table, rec] : places)
+        if (table->isOpen() && rec > 0)
+            table->setRecNo(rec);
+    write_debug_message(procedure, QStringLiteral("exit"));
+}
+
 bool backup_data(TData_Form& data, const QString& path)
 {
     const TraceScope trace(QStringLiteral("TMain.backup_data"));
@@ -117,18 +157,17 @@ bool backup_data(TData_Form& data, const QString& path)
         viewState().showPage(Page::ZafMain);
     } catch (...) {
     }
-    const bool wasOpen = data.DiveLog_Table.isOpen();
-    if (wasOpen) {
-        data.Commit_Changes();
-        data.ZAF_Database.close();
-    }
     const QString dir = backupPath(path);
     QString error;
-    const bool complete = writeBackup(dir, error);
+    bool complete = false;
+    // Every edit is made durable and the store closed, so that each file is whole; the store
+    // opens again at the records it showed.
+    if (data.DiveLog_Table.isOpen())
+        closedWhile(data, [&] { complete = writeBackup(dir, error); });
+    else
+        complete = writeBackup(dir, error);
     if (!complete)
         write_debug_message(QStringLiteral("TMain.backup_data"), error);
-    if (wasOpen)
-        data.DataCreate();
     ui().setStatus(complete ? QStringLiteral("Backup Complete.") : QStringLiteral("Backup Failed!  Try another path."));
     if (complete && !sameDirectory(dir, backupDirectory()))
         config().lastBackupDirectory = dir.left(250);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 namespace zaf::store {
 
@@ -13,11 +14,15 @@ struct BackupFile {
     QString source; ///< full path in the program directory
     QString name;   ///< name in the backup directory
     QString table;  ///< the table it holds; empty for the configuration file
+    /// Copied when it exists: the settings file is first written when the program ends, and
+    /// a diver's first session has none yet.
+    bool optional = false;
 };
 
 /// The tables a backup holds, in the order they are copied.
 const QStringList& backupTables();
-/// The files of a backup, in order: config.zaf, then the file of each table of backupTables().
+/// The files of a backup, in order: config.zaf (optional), then the file of each table of
+/// backupTables().
 /// Each table is one database file; closed, it has no companion files.
 QVector<BackupFile> backupSet();
 
@@ -41,6 +46,11 @@ void settleTableFile(const QString& fileName);
 /// written, so an interrupted or failed backup leaves the last good one as it was. False,
 /// with the reason in `error`, when the backup could not be made.
 bool writeBackup(const QString& directory, QString& error);
+
+/// Commit_Changes with work for the files in the middle: posts every pending edit, closes the
+/// store, runs `whileClosed` (nothing has a table file open then), reopens the store and
+/// returns the dive log views and the divers table to the records they showed.
+void closedWhile(TData_Form& data, const std::function<void()>& whileClosed);
 
 /// backup_data: makes every edit durable, closes the store, writes a backup of it to `path`
 /// (blank: the default directory), reopens the store and reports in the status bar.

@@ -58,7 +58,8 @@ bool readBackup(const QString& directory, QString& error)
     const QString dir = backupPath(directory);
     // A backup into this directory that was cut short is finished or thrown away first.
     StagedFiles::recover(backupStagingDirectory(dir));
-    const QVector<BackupFile> set = backupSet();
+    QVector<BackupFile> set = backupSet();
+    set.removeIf([&](const BackupFile& file) { return file.optional && !QFileInfo::exists(dir + file.name); });
     for (const BackupFile& file : set) {
         // A file still open somewhere would go on writing into the table it replaced.
         if (SqliteFile::isOpen(file.source)) {

@@ -1,6 +1,7 @@
 #include "store/table_upgrade.h"
 
 #include "core/app_state.h"
+#include "core/config_file.h"
 #include "core/config_record.h"
 #include "core/day_count.h"
 #include "core/program_dir.h"
@@ -59,6 +60,16 @@ void writeStage(const QString& version, Stage stage)
                 QLatin1Char('\n'))
                    .toUtf8());
     file.commit();
+}
+
+// The version the settings file records now, which is what the next start will see.
+QString versionOnDisk()
+{
+    QFile file(programDirectory() + QStringLiteral("config.zaf"));
+    ConfigRecord record;
+    if (!file.open(QIODevice::ReadOnly) || !decodeConfig(file.readAll(), record))
+        return {};
+    return record.programVersion;
 }
 
 QString upgradeStagingDirectory()
@@ -260,8 +271,11 @@ bool checkTableVersion()
     ConfigRecord& record = config();
     const QString version = record.programVersion;
     if (version == versionText()) {
-        // The upgrade of an earlier start is through and recorded; its notes can go.
-        QFile::remove(journalPath());
+        // Once the settings file itself carries this version the upgrade can never run again,
+        // and its notes can go; until then (the program may still be killed before it writes
+        // the file) they keep the next start from backing up converted tables.
+        if (versionOnDisk() == versionText())
+            QFile::remove(journalPath());
         return true;
     }
     if (QString::compare(version, QStringLiteral("Beta 0.01")) > 0 &&

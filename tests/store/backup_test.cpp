@@ -95,12 +95,30 @@ TEST_F(BackupTest, FailedBackupLeavesTheLastGoodOneAsItWas)
     ASSERT_TRUE(store::backup_data(data, dir));
     const QByteArray before = contents(dir + QStringLiteral("DiveLog.DB"));
     addDive(2);
-    // The settings file is the first of the set; without it nothing can be copied whole.
-    ASSERT_TRUE(QFile::remove(programDirectory() + QStringLiteral("config.zaf")));
+    // Where this backup would gather its copies something is in the way.
+    QFile blocker(store::backupStagingDirectory(dir));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     EXPECT_FALSE(store::backup_data(data, dir));
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("Backup Failed!  Try another path."));
     EXPECT_EQ(contents(dir + QStringLiteral("DiveLog.DB")), before);
-    EXPECT_EQ(filesIn(dir), setNames());
+    EXPECT_EQ(divesIn(dir + QStringLiteral("DiveLog")), QList<int>{1});
+}
+
+// A diver's first session has written no settings file yet; the tables are backed up and
+// restored all the same.
+TEST_F(BackupTest, BackupAndRestoreWithoutASettingsFile)
+{
+    ASSERT_TRUE(QFile::remove(programDirectory() + QStringLiteral("config.zaf")));
+    const QString dir = outsidePath("b/");
+    addDive(1);
+    EXPECT_TRUE(store::backup_data(data, dir));
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("config.zaf")));
+    addDive(2);
+    ui.answers = {Answer::Yes};
+    EXPECT_TRUE(store::restore_data(data, dir));
+    EXPECT_EQ(storedDives(), QList<int>{1});
+    EXPECT_FALSE(QFileInfo::exists(programDirectory() + QStringLiteral("config.zaf")));
 }
 
 TEST_F(BackupTest, RestoreBringsBackTheBackedUpStore)

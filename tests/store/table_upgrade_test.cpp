@@ -87,6 +87,30 @@ TEST_F(TableUpgradeTest, EarlierLayoutIsBackedUpTwiceAndRebuilt)
     }
 }
 
+// The store is reopened during the run (every save does) and the program is then killed
+// before it writes its settings: the next start sees the earlier version again, and must not
+// back up the converted tables over the earlier version's.
+TEST_F(TableUpgradeTest, StartAfterAnUpgradeThatWasNeverRecordedKeepsTheBackups)
+{
+    writeEarlierStore();
+    recordVersion(QStringLiteral("Beta 0.58"));
+    data.DataCreate();
+    data.Commit_Changes();
+    data.ZAF_Database.close();
+
+    config().programVersion = QStringLiteral("Beta 0.58");
+    data.DataCreate();
+    EXPECT_EQ(data.DiveLog_Table.recordCount(), 3);
+    store::Table divers(QStringLiteral("divers"));
+    divers.setPath(firstBackup(QStringLiteral("Beta 0.58")) + QStringLiteral("Divers"));
+    divers.open();
+    EXPECT_LT(divers.layout().fieldIndex(QStringLiteral("SACvol")), 0) << "the first backup was made again";
+    store::Table sites(QStringLiteral("sites"));
+    sites.setPath(backupDirectory() + QStringLiteral("DiveSite"));
+    sites.open();
+    EXPECT_LT(sites.layout().fieldIndex(QStringLiteral("Altitude")), 0) << "the second backup was made again";
+}
+
 // Outside the convertible range nothing is backed up, converted or asked; the version
 // recorded becomes the program's own.
 TEST_F(TableUpgradeTest, VersionsOutsideTheRangeNeedNothing)
