@@ -5,11 +5,13 @@
 #include "core/program_dir.h"
 #include "core/trace.h"
 #include "core/ui.h"
+#include "store/backup.h"
 #include "store/dive_log_rules.h"
 #include "store/diver_totals.h"
 #include "store/errors.h"
 #include "store/menu_items.h"
 #include "store/other_table_rules.h"
+#include "store/restore.h"
 #include "store/schema.h"
 #include "store/sqlite_file.h"
 #include "store/table_file.h"
@@ -97,8 +99,10 @@ void TData_Form::DataCreate()
     // A dblock.txt beside the program once told the engine where to keep its lock files;
     // SQLite keeps its own beside each table, so the file is accepted and changes nothing.
     pointTables();
-    if (upgradeHook)
-        upgradeHook();
+    finishInterruptedRestore();
+    m_openingStopped = upgradeHook && !upgradeHook();
+    if (m_openingStopped)
+        return;
     openTraceTable();
 
     const Opened order[] = {
@@ -194,37 +198,7 @@ void TData_Form::restartProgram()
 
 void TData_Form::Commit_Changes()
 {
-    const QString procedure = QStringLiteral("TData_Form.Commit_Changes");
-    write_debug_message(procedure, QStringLiteral("enter"));
-    for (Table* table : savedTables()) {
-        if (table->isOpen() && table->isEditing()) {
-            try {
-                // A number typed and not yet written counts as a change to keep.
-                table->updateRecord();
-                if (table->modified())
-                    table->post();
-            } catch (const DatabaseError&) {
-                // The edit stays pending; the close below drops it as it always has.
-            }
-        }
-    }
-    if (closeHelpHook) {
-        try {
-            closeHelpHook();
-        } catch (...) {
-        }
-    }
-    const int diveLogRec = DiveLog_Table.isOpen() ? DiveLog_Table.recNo() : -1;
-    const int othersRec = OthersLog_Table.isOpen() ? OthersLog_Table.recNo() : -1;
-    const int diversRec = Divers_Table.isOpen() ? Divers_Table.recNo() : -1;
-    ZAF_Database.close();
-    DataCreate();
-    const std::pair<Table*, int> back[] = {
-        {&DiveLog_Table, diveLogRec}, {&OthersLog_Table, othersRec}, {&Divers_Table, diversRec}};
-    for (const auto& [table, rec] : back)
-        if (table->isOpen() && rec > 0)
-            table->setRecNo(rec);
-    write_debug_message(procedure, QStringLiteral("exit"));
+    closedWhile(*this, {});
 }
 
 void TData_Form::write_debug_message(const QString& procedure, const QString& message)

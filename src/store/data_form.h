@@ -23,6 +23,8 @@ public:
 
     /// Opens (and where needed creates) every table; also how the store is reopened.
     void DataCreate();
+    /// True when the last DataCreate stopped before opening the tables (the upgrade said so).
+    bool openingStopped() const { return m_openingStopped; }
     /// Posts every pending edit, closes the store, reopens it and returns the dive log views
     /// and the divers table to the records they showed.
     void Commit_Changes();
@@ -74,7 +76,9 @@ public:
     DataSource ZAF_Debug_DataSource{&ZAF_Debug_Table};
 
     /// Step hooks that later parts of the program fill in.
-    std::function<void()> upgradeHook;       ///< version check and table upgrade
+    /// The version check and table upgrade, before any table opens; false stops the
+    /// opening there (the tables were left alone and the program is to close).
+    std::function<bool()> upgradeHook;
     std::function<void()> loadListsHook;     ///< the drop-down lists, after every opening
     std::function<void()> closeHelpHook;     ///< Commit_Changes closes the help window
     /// How the program restarts after a corrupt table was deleted: the main window lets go of
@@ -112,6 +116,7 @@ private:
     void openLogViews();
 
     int m_bulkDepth = 0;
+    bool m_openingStopped = false;
     bool m_totalsDue = false;
 };
 

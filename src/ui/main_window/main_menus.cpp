@@ -2,6 +2,7 @@
 // here; every other command is present and disabled until the part of the program that
 // carries it out is there.
 #include "core/ui.h"
+#include "store/backup_commands.h"
 #include "ui/dialogs/contact.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
@@ -202,6 +203,8 @@ void TMain::buildMenus()
         {"ConfigureItem", [this] { showConfiguration(); }},
         {"LoginAsNewDiverItem", [this] { loginAsNewDiver(); }},
         {"SaveChangesItem", [this] { saveChanges(); }},
+        {"BackupDataItem", [this] { if (m_data) store::backupDataCommand(*m_data); }},
+        {"RestoreDataItem", [this] { if (m_data) store::restoreDataCommand(*m_data); }},
         {"ExitItem", [this] { close(); }},
         {"AboutItem", [this] { if (aboutHook) aboutHook(); }},
         {"DebugViewerItem", [this] { if (debugViewerHook) debugViewerHook(); }},

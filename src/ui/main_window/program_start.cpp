@@ -8,6 +8,8 @@
 #include "core/shipped_assets.h"
 #include "core/ui.h"
 #include "store/data_form.h"
+#include "store/record_repair.h"
+#include "store/table_upgrade.h"
 #include "ui/application/application.h"
 #include "ui/application/error_handler.h"
 #include "ui/dialogs/configuration_form.h"
@@ -37,12 +39,15 @@ Program::Program(ErrorHandler& handler)
     calc::installCalcHooks(*m_data);
     m_main->setDataForm(m_data.get());
     handler.setDataForm(m_data.get());
+    m_data->upgradeHook = [] { return store::checkTableVersion(); };
+    handler.blobRepairHook = [data = m_data.get()] { store::repairRecords(*data); };
     try {
         m_data->DataCreate();
     } catch (...) {
         handleCurrentException(handler);
     }
-    if (appState().otherInstance) // the store started a fresh copy in this one's place
+    // The store started a fresh copy in this one's place, or the upgrade ends the program.
+    if (appState().otherInstance || m_data->openingStopped())
         return;
 
     m_windows = std::make_unique<ProgramWindows>(*m_main, *m_data);
@@ -55,6 +60,7 @@ Program::Program(ErrorHandler& handler)
 Program::~Program()
 {
     m_handler.setDataForm(nullptr);
+    m_handler.blobRepairHook = nullptr;
     m_handler.watchdogRunning = nullptr;
     if (m_main) {
         m_main->setLoginWindow(nullptr);

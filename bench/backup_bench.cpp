@@ -1,0 +1,168 @@
+// Backup and restore of a whole store (10,000 dives, 1,000 pictures) beside `cp -r` of the
+// same files in the same run. Times are wall-clock: most of the work is the file system's.
+#include "bench_support.h"
+
+#include "core/config_file.h"
+#include "core/config_record.h"
+#include "core/directory_ops.h"
+#include "core/program_dir.h"
+#include "core/ui.h"
+#include "support/agreeing_ui.h"
+#include "store/backup.h"
+#include "store/data_form.h"
+#include "store/restore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <random>
+
+namespace {
+
+constexpr int kDives = 10000;
+constexpr int kPictures = 1000;
+
+/// A home with a full store and its pictures, made once for the whole run.
+struct Home {
+    QTemporaryDir dir;
+    QTemporaryDir scratch;
+    zaf::test::AgreeingUi ui;
+    std::unique_ptr<zaf::store::TData_Form> data;
+
+    Home()
+    {
+        zaf::setProgramDirectory(dir.path());
+        zaf::setUi(&ui);
+        zaf::config().userName = QStringLiteral("Jo");
+        zaf::config().userEmail = QStringLiteral("jo@example.org");
+        zaf::writeConfig();
+        data = std::make_unique<zaf::store::TData_Form>();
+        data->DataCreate();
+        data->ZAF_Database.close();
+        QVector<QVariantList> rows;
+        for (int n = 1; n <= kDives; ++n)
+            rows.append(zaf::bench::realisticDive(n, QStringLiteral("Jo"), QStringLiteral("jo@example.org")));
+        zaf::bench::writeRaw(zaf::dataDirectory() + QStringLiteral("DiveLog.DB"), rows);
+        const QString pictures = zaf::picturesDirectory() + QStringLiteral("Jo/");
+        QDir().mkpath(pictures);
+        std::minstd_rand random(7);
+        for (int i = 0; i < kPictures; ++i) {
+            QByteArray bytes(20000 + int(random() % 40000), Qt::Uninitialized);
+            for (char& c : bytes)
+                c = char(random());
+            QFile f(pictures + QStringLiteral("dive%1.jpg").arg(i));
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+        }
+        data->DataCreate();
+    }
+};
+
+Home& home()
+{
+    static Home h;
+    return h;
+}
+
+/// Wall seconds of `cp -r` of the store's files and the pictures into a fresh directory.
+double copyWithCp(const QStringList& sources, const QString& target)
+{
+    QDir(target).removeRecursively();
+    QDir().mkpath(target);
+    QElapsedTimer timer;
+    timer.start();
+    QProcess::execute(QStringLiteral("cp"), QStringList{QStringLiteral("-r")} + sources + QStringList{target});
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+QStringList storeFiles(const QString& picturesDir)
+{
+    QStringList files;
+    for (const zaf::store::BackupFile& f : zaf::store::backupSet())
+        files.append(f.source);
+    files.append(picturesDir);
+    return files;
+}
+
+void BM_BackupWithPictures(benchmark::State& state)
+{
+    Home& h = home();
+    const QString target = h.scratch.path() + QStringLiteral("/backup/");
+    double ours = 0;
+    double tables = 0; // the store's part of `ours`
+    double cp = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(target).removeRecursively();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        zaf::store::backup_data(*h.data, target);
+        tables += double(timer.nsecsElapsed()) / 1e9;
+        QDir().mkdir(target + QStringLiteral("pictures"));
+        zaf::copy_directory(zaf::picturesDirectory(), target + QStringLiteral("pictures"));
+        ours += double(timer.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        cp += copyWithCp(storeFiles(zaf::picturesDirectory()), h.scratch.path() + QStringLiteral("/cp"));
+        state.ResumeTiming();
+    }
+    state.counters["ours_s"] = ours / double(state.iterations());
+    state.counters["tables_s"] = tables / double(state.iterations());
+    state.counters["cp_s"] = cp / double(state.iterations());
+    state.counters["ratio"] = cp > 0 ? ours / cp : 0;
+    zaf::bench::reportPeak(state);
+}
+BENCHMARK(BM_BackupWithPictures)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RestoreWithPictures(benchmark::State& state)
+{
+    Home& h = home();
+    const QString source = h.scratch.path() + QStringLiteral("/restore/");
+    QDir(source).removeRecursively();
+    zaf::store::backup_data(*h.data, source);
+    QDir().mkdir(source + QStringLiteral("pictures"));
+    zaf::copy_directory(zaf::picturesDirectory(), source + QStringLiteral("pictures"));
+    QStringList backupFiles;
+    for (const zaf::store::BackupFile& f : zaf::store::backupSet())
+        backupFiles.append(source + f.name);
+    backupFiles.append(source + QStringLiteral("pictures"));
+    double ours = 0;
+    double tables = 0; // the store's part of `ours`
+    double cp = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A restore onto a computer whose pictures are gone: every picture is copied.
+        QDir(zaf::picturesDirectory()).removeRecursively();
+        QDir().mkpath(zaf::picturesDirectory());
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        zaf::store::restore_data(*h.data, source);
+        tables += double(timer.nsecsElapsed()) / 1e9;
+        zaf::copy_directory(source + QStringLiteral("pictures"), zaf::picturesDirectory());
+        ours += double(timer.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        cp += copyWithCp(backupFiles, h.scratch.path() + QStringLiteral("/cp"));
+        state.ResumeTiming();
+    }
+    state.counters["ours_s"] = ours / double(state.iterations());
+    state.counters["tables_s"] = tables / double(state.iterations());
+    state.counters["cp_s"] = cp / double(state.iterations());
+    state.counters["ratio"] = cp > 0 ? ours / cp : 0;
+    zaf::bench::reportPeak(state);
+}
+BENCHMARK(BM_RestoreWithPictures)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace zaf::store {
+
+class TData_Form;
+
+/// Where a restore gathers and checks its copies before they replace the store.
+QString restoreStagingDirectory();
+
+/// Copies a backup in `directory` back over the store's files, with the store closed. Every
+/// copy is checked first (each table opens with its expected layout, the configuration is one
+/// whole record); only a complete, readable backup replaces anything, and it replaces every
+/// file of the set or, when interrupted, is finished by the next opening of the store.
+/// False, with the reason in `error`, when nothing was replaced.
+bool readBackup(const QString& directory, QString& error);
+
+/// Puts a restore that was interrupted while its copies were being put in place to its end;
+/// the store's opening calls it before any table opens.
+void finishInterruptedRestore();
+
+/// restore_data: asks whether to overwrite the current data, closes the store without
+/// posting pending edits, restores the backup in `path` (blank: the default directory),
+/// reopens the store and reports in the status bar. False when declined, when the
+/// directory is missing or when the backup was not restored.
+bool restore_data(TData_Form& data, const QString& path);
+
+} // namespace zaf::store

@@ -1,0 +1,245 @@
+// Backing the store up into a directory and restoring it from there, as the File menu does.
+#include "backup_fixture.h"
+
+#include "core/directory_ops.h"
+#include "store/backup.h"
+#include "store/backup_commands.h"
+#include "store/restore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zaf::test {
+namespace {
+
+const QString kRestoreQuestion = QStringLiteral("This will restore the data from your last backup\r"
+                                                "and overwrite all current data.\r"
+                                                "Do you wish to perform the restore?");
+
+class BackupTest : public BackupFixture {
+protected:
+    /// The names of every file in a directory, hidden ones included.
+    static QStringList filesIn(const QString& dir)
+    {
+        return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    static QStringList setNames()
+    {
+        QStringList names;
+        for (const store::BackupFile& f : store::backupSet())
+            names.append(f.name);
+        names.sort();
+        return names;
+    }
+};
+
+TEST_F(BackupTest, BackupCopiesTheWholeSetAndRemembersTheDirectory)
+{
+    addDive(1);
+    // The diver is typing into a dive that is not posted yet: the backup keeps the typing.
+    data.DiveLog_Table.last();
+    data.DiveLog_Table.edit();
+    data.DiveLog_Table[fld::Location].setAsString(QStringLiteral("Reef"));
+
+    for (const QString& typed : {outsidePath("plain"), outsidePath("slash") + QLatin1Char('/')}) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_TRUE(store::backup_data(data, typed));
+        QString dir = typed;
+        if (!dir.endsWith(QLatin1Char('/')))
+            dir += QLatin1Char('/');
+        EXPECT_EQ(filesIn(dir), setNames());
+        EXPECT_EQ(ui.statuses.last(), QStringLiteral("Backup Complete."));
+        EXPECT_EQ(config().lastBackupDirectory, dir);
+        EXPECT_EQ(divesIn(dir + QStringLiteral("DiveLog")), QList<int>{1});
+        EXPECT_EQ(contents(dir + QStringLiteral("config.zaf")), contents(programDirectory() + QStringLiteral("config.zaf")));
+    }
+    EXPECT_EQ(view.shownPages.last(), Page::ZafMain);
+    ASSERT_TRUE(data.DiveLog_Table.isOpen());
+    data.DiveLog_Table.last();
+    EXPECT_EQ(data.DiveLog_Table[fld::Location].asString(), QStringLiteral("Reef"));
+}
+
+TEST_F(BackupTest, BlankPathBacksUpToTheDefaultDirectoryWithoutRememberingIt)
+{
+    config().lastBackupDirectory = QStringLiteral("/elsewhere/");
+    EXPECT_TRUE(store::backup_data(data, QStringLiteral(" ")));
+    EXPECT_EQ(filesIn(backupDirectory()), setNames());
+    EXPECT_EQ(config().lastBackupDirectory, QStringLiteral("/elsewhere/"));
+}
+
+TEST_F(BackupTest, OnlyOneDirectoryLevelIsCreated)
+{
+    const QString deep = outsidePath("one/two");
+    EXPECT_FALSE(store::backup_data(data, deep));
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("Backup Failed!  Try another path."));
+    EXPECT_FALSE(QFileInfo::exists(outsidePath("one")));
+    EXPECT_TRUE(config().lastBackupDirectory.isEmpty());
+    EXPECT_TRUE(data.DiveLog_Table.isOpen());
+}
+
+TEST_F(BackupTest, SecondBackupReplacesTheFirst)
+{
+    const QString dir = outsidePath("b");
+    addDive(1);
+    ASSERT_TRUE(store::backup_data(data, dir));
+    addDive(2);
+    ASSERT_TRUE(store::backup_data(data, dir));
+    EXPECT_EQ(divesIn(dir + QStringLiteral("/DiveLog")), (QList<int>{1, 2}));
+    EXPECT_EQ(filesIn(dir), setNames());
+}
+
+TEST_F(BackupTest, FailedBackupLeavesTheLastGoodOneAsItWas)
+{
+    const QString dir = outsidePath("b/");
+    addDive(1);
+    ASSERT_TRUE(store::backup_data(data, dir));
+    const QByteArray before = contents(dir + QStringLiteral("DiveLog.DB"));
+    addDive(2);
+    // Where this backup would gather its copies something is in the way.
+    QFile blocker(store::backupStagingDirectory(dir));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(store::backup_data(data, dir));
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("Backup Failed!  Try another path."));
+    EXPECT_EQ(contents(dir + QStringLiteral("DiveLog.DB")), before);
+    EXPECT_EQ(divesIn(dir + QStringLiteral("DiveLog")), QList<int>{1});
+}
+
+// A diver's first session has written no settings file yet; the tables are backed up and
+// restored all the same.
+TEST_F(BackupTest, BackupAndRestoreWithoutASettingsFile)
+{
+    ASSERT_TRUE(QFile::remove(programDirectory() + QStringLiteral("config.zaf")));
+    const QString dir = outsidePath("b/");
+    addDive(1);
+    EXPECT_TRUE(store::backup_data(data, dir));
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("config.zaf")));
+    addDive(2);
+    ui.answers = {Answer::Yes};
+    EXPECT_TRUE(store::restore_data(data, dir));
+    EXPECT_EQ(storedDives(), QList<int>{1});
+    EXPECT_FALSE(QFileInfo::exists(programDirectory() + QStringLiteral("config.zaf")));
+}
+
+TEST_F(BackupTest, RestoreBringsBackTheBackedUpStore)
+{
+    const QString dir = outsidePath("b");
+    addDive(1);
+    ASSERT_TRUE(store::backup_data(data, dir));
+    addDive(2);
+    ui.answers = {Answer::Yes};
+    EXPECT_TRUE(store::restore_data(data, dir));
+    EXPECT_EQ(ui.questions, QStringList{kRestoreQuestion});
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("Data Restored."));
+    ASSERT_TRUE(data.DiveLog_Table.isOpen());
+    EXPECT_EQ(data.DiveLog_Table.recordCount(), 1);
+    EXPECT_EQ(storedDives(), QList<int>{1});
+    EXPECT_FALSE(QFileInfo::exists(store::restoreStagingDirectory()));
+}
+
+TEST_F(BackupTest, RestoreFromAMissingDirectorySaysSo)
+{
+    ui.answers = {Answer::Yes};
+    EXPECT_FALSE(store::restore_data(data, outsidePath("none")));
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("There is no ZAF backup to restore at this location.")});
+    EXPECT_TRUE(ui.statuses.filter(QStringLiteral("Restore")).isEmpty());
+}
+
+// A backup that is not whole and readable replaces nothing: the store keeps every dive.
+TEST_F(BackupTest, IncompleteOrUnreadableBackupRestoresNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& dir)> spoil;
+    };
+    const Case cases[] = {
+        {"a table missing", [](const QString& dir) { QFile::remove(dir + QStringLiteral("Travel.DB")); }},
+        {"a table that is no table",
+         [](const QString& dir) {
+             QFile f(dir + QStringLiteral("Travel.DB"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(4096, 'x'));
+         }},
+        {"a table cut short",
+         [](const QString& dir) { QFile::resize(dir + QStringLiteral("DiveLog.DB"), 2048); }},
+        {"a table of another layout",
+         [](const QString& dir) {
+             QFile::remove(dir + QStringLiteral("Travel.DB"));
+             QFile::copy(dir + QStringLiteral("Divers.DB"), dir + QStringLiteral("Travel.DB"));
+         }},
+        {"settings that are no record",
+         [](const QString& dir) { QFile::resize(dir + QStringLiteral("config.zaf"), 100); }},
+    };
+    addDive(1);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = outsidePath(QStringLiteral("b%1/").arg(n++));
+        ASSERT_TRUE(store::backup_data(data, dir));
+        c.spoil(dir);
+        addDive(100 + n);
+        const QList<int> before = storedDives();
+        const QByteArray config = contents(programDirectory() + QStringLiteral("config.zaf"));
+        ui.answers = {Answer::Yes};
+        EXPECT_FALSE(store::restore_data(data, dir));
+        EXPECT_EQ(ui.statuses.last(), QStringLiteral("Data Restore failed!  Try again."));
+        EXPECT_EQ(storedDives(), before);
+        EXPECT_EQ(contents(programDirectory() + QStringLiteral("config.zaf")), config);
+        EXPECT_TRUE(data.DiveLog_Table.isOpen());
+        EXPECT_FALSE(QFileInfo::exists(store::restoreStagingDirectory()));
+    }
+}
+
+TEST_F(BackupTest, BackupCommandAsksForTheDirectoryAndMirrorsThePictures)
+{
+    QDir().mkpath(picturesDirectory() + QStringLiteral("Jo"));
+    QFile picture(picturesDirectory() + QStringLiteral("Jo/1.jpg"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("jpeg");
+    picture.close();
+    config().lastBackupDirectory = QStringLiteral("/offered/");
+    const QString dir = outsidePath("b");
+    ui.inputs = {dir};
+    ui.answers = {Answer::Yes};
+    store::backupDataCommand(data);
+    EXPECT_EQ(ui.prompts, QStringList{QStringLiteral("Enter path to backup to.")});
+    EXPECT_EQ(ui.questions, QStringList{QStringLiteral("Would you also like to backup your pictures?")});
+    EXPECT_EQ(contents(dir + QStringLiteral("/pictures/Jo/1.jpg")), QByteArray("jpeg"));
+    EXPECT_EQ(config().lastBackupDirectory, dir + QLatin1Char('/'));
+}
+
+TEST_F(BackupTest, RestoreAnsweredNoChangesNothingButStillOffersThePictures)
+{
+    const QString dir = outsidePath("b");
+    addDive(1);
+    ASSERT_TRUE(store::backup_data(data, dir));
+    QDir().mkpath(dir + QStringLiteral("/pictures"));
+    QFile picture(dir + QStringLiteral("/pictures/2.jpg"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("jpeg");
+    picture.close();
+    addDive(2);
+    ui.inputs = {dir};
+    ui.answers = {Answer::No, Answer::Yes};
+    store::restoreDataCommand(data);
+    EXPECT_EQ(ui.prompts, QStringList{QStringLiteral("Enter path to restore from.")});
+    EXPECT_EQ(ui.questions,
+              (QStringList{kRestoreQuestion, QStringLiteral("Would you also like to restore your pictures?")}));
+    EXPECT_EQ(storedDives(), (QList<int>{1, 2}));
+    EXPECT_EQ(contents(picturesDirectory() + QStringLiteral("2.jpg")), QByteArray("jpeg"));
+}
+
+TEST_F(BackupTest, CancelledOrBlankDirectoryDoesNothing)
+{
+    for (const std::deque<QString>& inputs : {std::deque<QString>{}, std::deque<QString>{QStringLiteral("  ")}}) {
+        ui.inputs = inputs;
+        store::backupDataCommand(data);
+        ui.inputs = inputs;
+        store::restoreDataCommand(data);
+    }
+    EXPECT_TRUE(ui.questions.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(backupDirectory()));
+}
+
+} // namespace
+} // namespace zaf::test
