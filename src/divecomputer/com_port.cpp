@@ -144,9 +144,18 @@ void TComPort::applySettings()
     ::cfsetispeed(&tio, speedOf(s.Baud));
     ::cfsetospeed(&tio, speedOf(s.Baud));
     if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) {
-        const int error = errno;
-        close();
-        throw EComPort(errorNumber("Unable to set com state: ", error));
+        int error = errno;
+        // A pseudo-terminal keeps no parity: setting it a second time is refused. Such a
+        // device (it has no modem lines either) takes the line without it.
+        int lines = 0;
+        const bool pseudo = ::ioctl(m_fd, TIOCMGET, &lines) != 0 && noModemLines(errno);
+        tio.c_cflag &= ~(PARENB | PARODD | CMSPAR);
+        if (error == EINVAL && pseudo && ::tcsetattr(m_fd, TCSANOW, &tio) == 0)
+            error = 0;
+        if (error != 0) {
+            close();
+            throw EComPort(errorNumber("Unable to set com state: ", error));
+        }
     }
     if (s.FlowControl.ControlDtr == DtrControl::dtrEnable)
         setDtr(true);
@@ -163,6 +172,9 @@ void TComPort::close()
     if (m_fd < 0)
         return;
     ::tcflush(m_fd, TCIOFLUSH);
+    // The terminal keeps its exclusive mode past the close while anyone else holds it
+    // open (a cable's driver, a simulator): give it back, or the next open is refused.
+    ::ioctl(m_fd, TIOCNXCL);
     ::flock(m_fd, LOCK_UN);
     ::close(m_fd);
     m_fd = -1;

@@ -89,13 +89,18 @@ AqualandDive decodeAqualand(const QString& digits, const QString& supportAddress
     for (int v : samples.depth)
         if (v > 0)
             depthLines << QString::number(v);
+    // Without samples the range stays at its starting values (200 and -100). With samples
+    // it is theirs alone: a metric watch counts tenths, so 23.1 °C is 231, and a minimum
+    // that started from 200 would never come down to it.
     double warmest = -100, coldest = 200;
+    bool sampled = false;
     for (int v : samples.temperature) {
         if (v <= 0)
             continue;
         tempLines << QString::number(v);
         warmest = std::max(warmest, double(v));
-        coldest = std::min(coldest, double(v));
+        coldest = sampled ? std::min(coldest, double(v)) : double(v);
+        sampled = true;
     }
     r.depthLog = joinProfileLines(depthLines);
     r.tempLog = joinProfileLines(tempLines);

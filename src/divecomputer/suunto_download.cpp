@@ -162,6 +162,13 @@ void download(Download& d, const Protocol& p)
     // fail, none.
     int stored = 0;
     ui().setStatus(QStringLiteral("Storing the downloaded dives"));
+    // The page shows the records once they are all in, not each field as it is filled.
+    store::Table& records = d.data.DiveComputer_Table;
+    records.disableControls();
+    struct Shown {
+        store::Table& t;
+        ~Shown() { t.enableControls(); }
+    } shown{records};
     d.data.bulkWrite([&] {
         for (const DiveComputerRecord& dive : dives) {
             if (!appendDiveComputerRecord(d.data, dive))

@@ -291,6 +291,8 @@ TEST_F(AqualandDownloadTest, StoresTheWatchDiveOnceAndOffersADiveLog)
     EXPECT_EQ(t[fld::DepthLog].asString(), QStringLiteral("5\r\n12\r\n20\r\n999\r\n33\r\n20"));
     EXPECT_EQ(t[fld::TempLog].asString(), QStringLiteral("78\r\n75"));
     EXPECT_EQ(t[fld::Format].asString(), QStringLiteral("A6"));
+    EXPECT_DOUBLE_EQ(t[fld::MinTemp].asFloat(), 75);
+    EXPECT_DOUBLE_EQ(t[fld::MaxTemp].asFloat(), 78);
     EXPECT_TRUE(ui.statuses.contains(QStringLiteral("Finished processing watch data")));
 
     ui.questions.clear();

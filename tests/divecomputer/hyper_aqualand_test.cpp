@@ -81,6 +81,14 @@ TEST(AqualandDecoding, MetricTenthsAndADiveWithoutTemperatures)
     }
 }
 
+TEST(AqualandDecoding, WarmMetricWaterKeepsItsMinimum)
+{
+    // 23.1 °C is 231 tenths: more than the 200 the minimum starts from.
+    const AqualandDive dive = decodeAqualand(watchDigits(QStringLiteral("AD"), QStringLiteral("050EF231224219F")), {});
+    EXPECT_DOUBLE_EQ(*dive.record.minTemp, 21.9);
+    EXPECT_DOUBLE_EQ(*dive.record.maxTemp, 23.1);
+}
+
 TEST(AqualandDecoding, AnImpossibleDateIsReportedAndTimesStayZero)
 {
     const AqualandDive dive = decodeAqualand(watchDigits(QStringLiteral("AD"), {}, QStringLiteral("20241332")),
