@@ -7,7 +7,6 @@
 #include "store/errors.h"
 #include "store/field_names.h"
 
-#include <QRegularExpression>
 
 namespace zaf::divecomputer {
 
@@ -32,23 +31,6 @@ void setOptional(store::Field& field, const std::optional<int>& value)
 }
 
 } // namespace
-
-QStringList profileLines(const QString& log)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    if (log.isEmpty())
-        return {};
-    QStringList lines = log.split(lineBreak);
-    // A log that ends with a line break has no empty sample after it.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-QString joinProfileLines(const QStringList& lines)
-{
-    return lines.join(QStringLiteral("\r\n"));
-}
 
 bool appendDiveComputerRecord(store::TData_Form& data, const DiveComputerRecord& r)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "divecomputer/profile_text.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -34,11 +36,6 @@ public:
 private:
     QString m_message;
 };
-
-/// The lines of a DepthLog or TempLog text, whichever line break it was written with.
-QStringList profileLines(const QString& log);
-/// Joins profile lines with the line break the records use.
-QString joinProfileLines(const QStringList& lines);
 
 /// Appends the record for the logged-in diver (owner stamp, not yet on the server, stamped
 /// now) and leaves the table on it. False, with nothing stored, when a record with the same

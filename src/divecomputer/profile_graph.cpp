@@ -1,7 +1,7 @@
 #include "divecomputer/profile_graph.h"
 
 #include "core/number_format.h"
-#include "divecomputer/dive_computer_record.h"
+#include "divecomputer/profile_text.h"
 
 #include <optional>
 

@@ -16,6 +16,7 @@ the depth samples in groups of three digits, "EF", and the temperature samples.
 import argparse
 import sys
 
+sys.dont_write_bytecode = True  # leave no compiled files beside the sources
 from pty_device import PtyDevice, log, sleep
 
 REQUEST = 0xF0

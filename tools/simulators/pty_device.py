@@ -23,9 +23,6 @@ class PtyDevice:
             except FileNotFoundError:
                 pass
             os.symlink(self.path, link)
-            self.path_shown = link
-        else:
-            self.path_shown = self.path
         print(self.path, flush=True)
 
     def read(self, timeout):

@@ -22,6 +22,7 @@ import argparse
 import json
 import sys
 
+sys.dont_write_bytecode = True  # leave no compiled files beside the sources
 from pty_device import PtyDevice, log, sleep, xor
 
 COBRA_ID_COMMAND = bytes.fromhex("05001E0E15")

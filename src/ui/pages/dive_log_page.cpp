@@ -169,7 +169,10 @@ void DiveLogPage::setControlShown(PageControl control, bool shown)
         m_form->copyRecordButton()->setVisible(shown);
         break;
     case PageControl::AddPicture: // the picture strip has no buttons yet
-    case PageControl::Graph:      // the profile graph comes with the dive computer downloads
+        break;
+    case PageControl::Graph:
+        if (auto* graph = findChild<QPushButton*>(QStringLiteral("Button9")))
+            graph->setVisible(shown);
         break;
     default:
         RecordPage::setControlShown(control, shown);
