@@ -46,28 +46,13 @@ QByteArray diveMemory(std::mt19937& random, int samples)
     return memory;
 }
 
-QByteArray packets(const QByteArray& data)
-{
-    QByteArray reply;
-    for (qsizetype at = 0; at < data.size(); at += 32) {
-        const QByteArray chunk = data.mid(at, 32);
-        QByteArray packet;
-        packet.append(char(0x09)).append(char(chunk.size())).append(chunk);
-        char check = 0;
-        for (char b : packet)
-            check ^= b;
-        reply += packet + check;
-    }
-    return reply;
-}
-
 const QVector<QByteArray>& thousandReplies()
 {
     static const QVector<QByteArray> replies = [] {
         std::mt19937 random(17);
         QVector<QByteArray> all;
         for (int i = 0; i < 1000; ++i)
-            all << packets(diveMemory(random, 60 + int(random() % 240)));
+            all << dc::suuntoPackets(char(0x09), diveMemory(random, 60 + int(random() % 240)));
         return all;
     }();
     return replies;

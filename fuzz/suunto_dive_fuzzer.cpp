@@ -56,16 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     decode(dc::assembleSuuntoDive(bytes), family, metric);
 
     // The bytes as a dive's data, sent in whole packets.
-    QByteArray reply;
-    for (qsizetype at = 0; at == 0 || at < bytes.size(); at += 32) {
-        const QByteArray chunk = bytes.mid(at, 32);
-        QByteArray packet;
-        packet.append(char(0x09)).append(char(chunk.size())).append(chunk);
-        char check = 0;
-        for (char b : packet)
-            check ^= b;
-        reply += packet + check;
-    }
+    const QByteArray reply = dc::suuntoPackets(char(0x09), bytes);
     FUZZ_CHECK(dc::suuntoPacketsIntact(reply), QString::number(reply.size()));
     const QByteArray assembled = dc::assembleSuuntoDive(reply);
     FUZZ_CHECK(assembled == bytes + reply.back(), QString::number(assembled.size()));

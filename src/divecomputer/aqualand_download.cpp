@@ -54,14 +54,23 @@ void process_ha_data(Download& d)
     LineSettings& s = d.line.settings();
     s.Port = configuredPort();
     s.Baud = BaudRate::br4800;
-    QByteArray bytes;
     try {
         d.line.open();
-        bytes = readWatch(d);
     } catch (const EComPort& e) {
         write_debug_message(kProcedure, e.message());
-        d.line.close();
         ui().message(portInUseMessage(), MessageKind::Error);
+        return;
+    }
+    QByteArray bytes;
+    try {
+        bytes = readWatch(d);
+    } catch (const EComPort& e) {
+        // A dive cut off by a failing line is not stored in part.
+        write_debug_message(kProcedure, e.message());
+        d.line.close();
+        ui().message(QStringLiteral("The connection to the watch was lost (%1).\rThe dive was not stored.")
+                         .arg(e.message()),
+                     MessageKind::Error);
         return;
     }
     d.line.close();

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "divecomputer/profile_text.h"
+#include "divecomputer/text_error.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <stdexcept>
 
 namespace zaf::store {
 class TData_Form;
@@ -28,13 +28,9 @@ struct DiveComputerRecord {
 };
 
 /// A dive that arrived but cannot be taken as it is: the message says why.
-class DiveTransferError : public std::runtime_error {
+class DiveTransferError : public TextError {
 public:
-    explicit DiveTransferError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using TextError::TextError;
 };
 
 /// Appends the record for the logged-in diver (owner stamp, not yet on the server, stamped

@@ -1,20 +1,17 @@
 #pragma once
 
+#include "divecomputer/text_error.h"
+
 #include <QByteArray>
 #include <QString>
-#include <stdexcept>
 
 namespace zaf::divecomputer {
 
 /// A failure of the serial port; its text is what the diver or the trace log is shown
 /// ("Unable to open com port: 2", "Operation failed: 5", …).
-class EComPort : public std::runtime_error {
+class EComPort : public TextError {
 public:
-    explicit EComPort(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using TextError::TextError;
 };
 
 enum class BaudRate { br110, br300, br600, br1200, br2400, br4800, br9600, br14400, br19200, br38400,

@@ -177,6 +177,23 @@ bool suuntoPacketsIntact(const QByteArray& reply)
     return true;
 }
 
+QByteArray suuntoPackets(char command, const QByteArray& data)
+{
+    QByteArray reply;
+    qsizetype at = 0;
+    do {
+        QByteArray packet;
+        const QByteArray chunk = data.mid(at, kSuuntoPacket - 3);
+        packet.append(command).append(char(chunk.size())).append(chunk);
+        char check = 0;
+        for (char b : packet)
+            check = char(check ^ b);
+        reply += packet + check;
+        at += kSuuntoPacket - 3;
+    } while (at < data.size());
+    return reply;
+}
+
 QByteArray assembleSuuntoDive(const QByteArray& reply)
 {
     if (reply.size() <= kSuuntoPacket)

@@ -25,6 +25,11 @@ QString suuntoIdentification(const QByteArray& reply, SuuntoFamily family);
 /// its header says and ends with the XOR of the bytes before it.
 bool suuntoPacketsIntact(const QByteArray& reply);
 
+/// The reply a computer sends for a dive's data: packets of the command, the count of data
+/// bytes, up to 32 data bytes and the XOR of the bytes before it; one without data when there
+/// is none (the end of the list). What assembleSuuntoDive takes apart.
+QByteArray suuntoPackets(char command, const QByteArray& data);
+
 /// The dive data of a reply: the data bytes of every packet, in order, ending with the
 /// last packet's check byte, which the layout counts as its first byte from the end.
 QByteArray assembleSuuntoDive(const QByteArray& reply);

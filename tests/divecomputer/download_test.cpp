@@ -191,6 +191,20 @@ TEST_F(DownloadTest, AComputerThatFallsSilentMidDiveKeepsTheDivesBefore)
     EXPECT_EQ(storedDives(), 1);
 }
 
+TEST_F(DownloadTest, ALineThatFailsMidDiveKeepsTheDivesBefore)
+{
+    line.readsBeforeFailure = 2; // the identification and the first dive
+    dc::Download d = download();
+    dc::process_Cobra_data(d, QStringLiteral("Cobra"));
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages.at(0), QStringLiteral("The connection to the dive computer was lost (Operation aborted: 5).\r"
+                                                "The dive it was sending was not stored; the dives it sent before are "
+                                                "kept."));
+    EXPECT_EQ(ui.messages.at(1), kComplete);
+    EXPECT_EQ(storedDives(), 1);
+    EXPECT_FALSE(line.isOpen());
+}
+
 TEST_F(DownloadTest, CancelEndsAtTheNextStepKeepingWholeDives)
 {
     line.answer = [this](const QByteArray& command) {
@@ -315,6 +329,18 @@ TEST_F(AqualandDownloadTest, TooLittleDataTellsHowToConnectTheWatch)
                                         "the watch into the communication unit?"}));
     EXPECT_EQ(line.commands.size(), 1);
     EXPECT_EQ(storedDives(), 0);
+}
+
+TEST_F(AqualandDownloadTest, ALineThatFailsMidTransferStoresNothing)
+{
+    line.readsBeforeFailure = 1;
+    dc::Download d = download();
+    dc::process_ha_data(d);
+    EXPECT_EQ(ui.messages, QStringList{"The connection to the watch was lost (Operation aborted: 5).\rThe dive was "
+                                       "not stored."});
+    EXPECT_TRUE(ui.questions.isEmpty());
+    EXPECT_EQ(storedDives(), 0);
+    EXPECT_FALSE(line.isOpen());
 }
 
 TEST_F(AqualandDownloadTest, AWatchThatNeverStopsIsCutOffAtTheCapacity)

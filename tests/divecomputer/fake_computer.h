@@ -17,6 +17,7 @@ public:
     std::function<QByteArray(const QByteArray& command)> answer;
     int delayMs = 300;
     bool openFails = false;
+    int readsBeforeFailure = -1; ///< reads that succeed before the line fails; -1: never fails
     QByteArrayList commands; ///< every command written, in order
     qint64 now = 0;          ///< virtual milliseconds
     int opens = 0;
@@ -58,6 +59,10 @@ public:
     }
     QByteArray read(int count, bool) override
     {
+        if (readsBeforeFailure == 0)
+            throw divecomputer::EComPort(QStringLiteral("Operation aborted: 5"));
+        if (readsBeforeFailure > 0)
+            --readsBeforeFailure;
         deliver();
         const QByteArray bytes = m_input.left(count);
         m_input.remove(0, bytes.size());
@@ -98,8 +103,8 @@ struct SuuntoDevice {
             next = 0;
         const char code = command.at(0);
         if (next >= int(dives.size()))
-            return suuntoPackets(code, {});
-        QByteArray reply = suuntoPackets(code, dives.at(next).memory(spyder));
+            return divecomputer::suuntoPackets(code, {});
+        QByteArray reply = divecomputer::suuntoPackets(code, dives.at(next).memory(spyder));
         if (tamper)
             tamper(next, reply);
         ++next;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "divecomputer/suunto_dive.h"
+
 #include <QByteArray>
 #include <vector>
 
@@ -46,22 +48,6 @@ inline char xorOf(const QByteArray& bytes)
     for (char b : bytes)
         check ^= b;
     return check;
-}
-
-/// The reply to a dive command: packets of the command, the count of data bytes, up to 32
-/// data bytes and the XOR of the bytes before it; one without data when there is none.
-inline QByteArray suuntoPackets(char command, const QByteArray& data)
-{
-    QByteArray reply;
-    qsizetype at = 0;
-    do {
-        const QByteArray chunk = data.mid(at, 32);
-        QByteArray packet;
-        packet.append(command).append(char(chunk.size())).append(chunk);
-        reply += packet + xorOf(packet);
-        at += 32;
-    } while (at < data.size());
-    return reply;
 }
 
 /// The reply to the identification read: the four command bytes, the memory with the four

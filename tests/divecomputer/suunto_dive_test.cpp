@@ -17,7 +17,7 @@ const QString kId = QStringLiteral("00003257");
 DiveComputerRecord decode(const SuuntoDiveBytes& dive, SuuntoFamily family = SuuntoFamily::Cobra, bool metric = false)
 {
     const bool spyder = family == SuuntoFamily::Spyder;
-    const QByteArray reply = test::suuntoPackets(char(0x08), dive.memory(spyder));
+    const QByteArray reply = divecomputer::suuntoPackets(char(0x08), dive.memory(spyder));
     EXPECT_TRUE(suuntoPacketsIntact(reply));
     return decodeSuuntoDive(assembleSuuntoDive(reply), family, spyder ? 4 : 2, kId, metric);
 }
@@ -191,7 +191,7 @@ TEST(SuuntoPackets, ALastPacketOfExactly35BytesKeepsItsCheckByte)
         dive.profile.assign(profileBytes, 0);
         const QByteArray memory = dive.memory(false);
         ASSERT_EQ(memory.size() % 32, 0);
-        const QByteArray reply = test::suuntoPackets(char(0x09), memory);
+        const QByteArray reply = divecomputer::suuntoPackets(char(0x09), memory);
         ASSERT_EQ(reply.size() % 35, 0);
         const QByteArray data = assembleSuuntoDive(reply);
         EXPECT_EQ(data, memory + reply.back());
@@ -204,10 +204,10 @@ TEST(SuuntoPackets, ShortLastPacketAndTheEndOfTheList)
     SuuntoDiveBytes dive;
     dive.profile.assign(20, 1);
     const QByteArray memory = dive.memory(false);
-    const QByteArray reply = test::suuntoPackets(char(0x09), memory);
+    const QByteArray reply = divecomputer::suuntoPackets(char(0x09), memory);
     EXPECT_EQ(assembleSuuntoDive(reply), memory + reply.back());
     // The packet without data that ends the list assembles to its check byte alone.
-    const QByteArray end = test::suuntoPackets(char(0x09), {});
+    const QByteArray end = divecomputer::suuntoPackets(char(0x09), {});
     EXPECT_EQ(end.size(), 3);
     EXPECT_TRUE(suuntoPacketsIntact(end));
     EXPECT_EQ(assembleSuuntoDive(end).size(), 1);
@@ -217,7 +217,7 @@ TEST(SuuntoPackets, EachPacketIsChecked)
 {
     SuuntoDiveBytes dive;
     dive.profile.assign(60, 1);
-    const QByteArray good = test::suuntoPackets(char(0x08), dive.memory(false));
+    const QByteArray good = divecomputer::suuntoPackets(char(0x08), dive.memory(false));
     ASSERT_GT(good.size(), 70);
     struct Case {
         const char* what;

@@ -51,9 +51,9 @@ QLabel* caption(const QString& text, QWidget* parent)
 
 } // namespace
 
-DiveComputerPage::DiveComputerPage(store::TData_Form& data, QComboBox* computerBox, QWidget* parent)
-    : RecordPage(Page::DiveComputer, data.DiveComputer_DataSource, QStringLiteral("DiveComputerNavigator"), parent),
-      m_data(data), m_computerBox(computerBox)
+DiveComputerPage::DiveComputerPage(store::TData_Form& dataForm, QComboBox* computerBox, QWidget* parent)
+    : RecordPage(Page::DiveComputer, dataForm.DiveComputer_DataSource, QStringLiteral("DiveComputerNavigator"), parent),
+      m_data(dataForm), m_computerBox(computerBox)
 {
     setObjectName(QStringLiteral("DiveComputerPage"));
     QWidget* panel = form();
@@ -91,7 +91,7 @@ DiveComputerPage::DiveComputerPage(store::TData_Form& data, QComboBox* computerB
 
     auto* split = new QSplitter(Qt::Horizontal, panel);
     split->setObjectName(QStringLiteral("DiveComputerSplitter"));
-    m_list = new TableGrid(data.DiveComputer_DataSource,
+    m_list = new TableGrid(dataForm.DiveComputer_DataSource,
                            {{QStringLiteral("StartTime"), QStringLiteral("Start"), 150},
                             {QStringLiteral("DiveNumber"), QStringLiteral("Dive"), 40},
                             {QStringLiteral("MaxDepth"), QStringLiteral("Max Depth"), 70},

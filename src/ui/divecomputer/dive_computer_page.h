@@ -23,7 +23,7 @@ class DiveComputerPage : public RecordPage {
     Q_OBJECT
 public:
     /// `computerBox` is the window's "Computer" box (ComboBox14), placed on this page.
-    DiveComputerPage(store::TData_Form& data, QComboBox* computerBox, QWidget* parent = nullptr);
+    DiveComputerPage(store::TData_Form& dataForm, QComboBox* computerBox, QWidget* parent = nullptr);
     ~DiveComputerPage() override;
 
     /// The window's part of a download and of the page's commands; unset hooks do nothing.

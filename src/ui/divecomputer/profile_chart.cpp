@@ -149,14 +149,15 @@ int ProfileChart::nearest(const QVector<dc::ProfilePoint>& points, const QPointF
     return best;
 }
 
-void ProfileChart::connectPoints(QXYSeries* series, bool depth)
+template <typename Series>
+void ProfileChart::connectPoints(Series* series, bool depth)
 {
-    connect(series, &QXYSeries::clicked, this, [this, depth](const QPointF& at) {
+    connect(series, &Series::clicked, this, [this, depth](const QPointF& at) {
         const int index = nearest(depth ? m_graph.depth : m_graph.second, at);
         if (index >= 0)
             Q_EMIT pointClicked(depth, index);
     });
-    connect(series, &QXYSeries::hovered, this, [this, depth](const QPointF& at, bool inside) {
+    connect(series, &Series::hovered, this, [this, depth](const QPointF& at, bool inside) {
         if (!inside) {
             QToolTip::hideText();
             return;
@@ -219,10 +220,11 @@ void ProfileChart::redraw()
     c->addSeries(depth);
     depth->attachAxis(m_x);
     depth->attachAxis(m_depthAxis);
+    // An area (and the bars, drawn as one) reports its own clicks and hovers.
     if (auto* xy = qobject_cast<QXYSeries*>(depth))
         connectPoints(xy, true);
     else if (auto* area = qobject_cast<QAreaSeries*>(depth))
-        connectPoints(area->upperSeries(), true);
+        connectPoints(area, true);
 
     if (m_graph.secondActive) {
         m_second = new QScatterSeries;

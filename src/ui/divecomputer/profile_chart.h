@@ -50,7 +50,8 @@ private:
     void redraw();
     void placeLabels();
     QAbstractSeries* makeDepthSeries();
-    void connectPoints(QXYSeries* series, bool depth);
+    template <typename Series>
+    void connectPoints(Series* series, bool depth);
     int nearest(const QVector<divecomputer::ProfilePoint>& points, const QPointF& at) const;
 
     divecomputer::ProfileGraph m_graph;
