@@ -22,6 +22,8 @@ protected:
         logInJo();
         main->resize(1100, 760);
         main->show();
+        login->hide();
+        main->setEnabled(true); // as a login leaves it
         QCoreApplication::processEvents();
     }
 
@@ -109,7 +111,7 @@ TEST_F(DiveComputerPageTest, GraphButtonAndCreateDiveLogGoBothWays)
     ASSERT_NE(create, nullptr);
     EXPECT_TRUE(create->isVisibleTo(main.get()));
     create->click();
-    EXPECT_EQ(main->currentPage(), Page::DiveLog);
+    EXPECT_EQ(main->currentPage(), Page::DiveLog) << ui.messages.join('|').toStdString();
     EXPECT_EQ(data->DiveLog_Table[fld::Gas].asString(), QStringLiteral("Nitrox"));
     EXPECT_EQ(data->DiveLog_Table[fld::DiveStamp].asString(), QStringLiteral("0200003257453600"));
 

@@ -31,13 +31,35 @@ FIRST = bytes.fromhex("08A5AD")
 NEXT = bytes.fromhex("09A5AC")
 END = 128
 
+def profile_bytes(depths, events=None):
+    """Profile bytes from absolute depths in feet, one per sample; `events` maps a sample
+    index to the event codes written before that sample."""
+    events = events or {}
+    out, depth = [], 0
+    for i, d in enumerate(depths):
+        out += events.get(i, [])
+        change = d - depth
+        out.append(change if change >= 0 else 256 + change)
+        depth = d
+    return out
+
+
+def reef_dive():
+    """Forty minutes on a reef: down to 62 ft, a slow drift up the wall, a safety stop."""
+    depths = [12, 25, 38, 50, 58, 62, 61, 60, 60, 58, 57, 57, 55, 54, 54, 52, 50, 50, 49, 48,
+              47, 47, 46, 45, 44, 44, 43, 42, 42, 40, 39, 38, 38, 37, 36, 36, 35, 35, 34, 33]
+    depths += [33 - i // 3 for i in range(30)]        # up the wall to 24 ft
+    depths += [24, 22, 20, 18, 16, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 14, 10, 6, 3, 0]
+    return profile_bytes(depths, {12: [124], 46: [123], 72: [124], 87: [122]})
+
+
 DEFAULT_DIVES = [
-    # An ordinary dive with a slow-ascent warning on the way up.
+    # A reef dive on nitrox with a bookmark at depth, a warning on the way up and a
+    # bookmark at the safety stop.
     {"number": 12, "year": 24, "month": 3, "day": 9, "hour": 10, "minute": 5, "sample_rate": 20,
      "si_hours": 1, "si_minutes": 30, "o2": 32, "start_pressure": 100, "end_pressure": 25,
-     "air_temp": 24, "min_temp": 19, "max_temp": 22,
-     "profile": [10, 15, 20, 25, 5, 0, 0, 250, 123, 246, 246, 246, 251, 251, 0, 251, 248, 124, 248]},
-    # A dive that starts with an event before the first depth.
+     "air_temp": 24, "min_temp": 19, "max_temp": 22, "profile": reef_dive()},
+    # A short ice dive that starts with an event before the first depth.
     {"number": 11, "year": 24, "month": 3, "day": 8, "hour": 15, "minute": 40, "sample_rate": 30,
      "si_hours": 0, "si_minutes": 55, "o2": 0, "start_pressure": 100, "end_pressure": 30,
      "air_temp": -2, "min_temp": -1, "max_temp": 2,
