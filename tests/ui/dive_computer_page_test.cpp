@@ -2,9 +2,11 @@
 #include "store/field_names.h"
 #include "ui/divecomputer/dive_computer_page.h"
 #include "ui/divecomputer/profile_chart.h"
+#include "ui/widgets/table_grid.h"
 #include "ui_fixture.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QPushButton>
 
 namespace zaf::test {
@@ -74,6 +76,31 @@ TEST_F(DiveComputerPageTest, ShowsTheCurrentRecordsProfileWithItsNotes)
     EXPECT_EQ(data->DiveComputer_Table[fld::DepthLog].asString(),
               QStringLiteral("0  |\r\n10  |125\r\n30  |\r\n20  |  Bookmark: wreck\r\n0  |"));
     EXPECT_EQ(c->shownLabels(), (QStringList{"Surfaced,", "Bookmark: wreck"}));
+}
+
+TEST_F(DiveComputerPageTest, ChoosingADiveInTheListDrawsIt)
+{
+    dc::DiveComputerRecord watch;
+    watch.diveStamp = QStringLiteral("0120240315");
+    watch.computerType = 1;
+    watch.format = QStringLiteral("A6");
+    watch.startTime = 45361.5; // after the Suunto dive: second in date order
+    watch.depthLog = QStringLiteral("5\r\n12\r\n999\r\n20");
+    watch.tempLog = QStringLiteral("78\r\n75");
+    store(suunto());
+    store(watch);
+    main->showPage(Page::DiveComputer);
+    data->DiveComputer_Table.first();
+    QCoreApplication::processEvents();
+    auto* list = widget<gui::TableGrid>(main.get(), "DBGrid2");
+    ASSERT_NE(list, nullptr);
+    list->selectionModel()->setCurrentIndex(list->model()->index(1, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(data->DiveComputer_Table[fld::DiveStamp].asString(), QStringLiteral("0120240315"));
+    EXPECT_EQ(chart()->chart()->title(), QStringLiteral("Citizen HyperAqualand Dive Log Graph"));
+    EXPECT_EQ(chart()->graph().depth.size(), 3); // the missing sample leaves a gap
+    EXPECT_EQ(chart()->graph().second.size(), 2);
 }
 
 TEST_F(DiveComputerPageTest, StyleBoxAndDoubleClickChangeTheLook)

@@ -14,6 +14,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -104,11 +105,14 @@ DiveComputerPage::DiveComputerPage(store::TData_Form& dataForm, QComboBox* compu
     split->addWidget(m_chart);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    split->setSizes({340, 700});
+    split->setSizes({280, 760});
     column->addWidget(split, 1);
 
     connect(m_computerBox, &QComboBox::textActivated, this,
-            [this](const QString& name) { run([&] { dc::filterByComputer(m_data, name); }); });
+            [this](const QString& name) {
+                run([&] { dc::filterByComputer(m_data, name); });
+                update_dive_graph();
+            });
     connect(m_portBox, &QComboBox::textActivated, this, [](const QString& port) { dc::choosePort(port); });
     connect(m_styleBox, &QComboBox::textActivated, this, [this](const QString& style) {
         m_chart->setStyle(style == QLatin1String("Bar")    ? ProfileChart::Style::Bar
@@ -117,6 +121,12 @@ DiveComputerPage::DiveComputerPage(store::TData_Form& dataForm, QComboBox* compu
     });
     connect(m_download, &QPushButton::clicked, this, &DiveComputerPage::download);
     connect(m_createDiveLog, &QPushButton::clicked, this, &DiveComputerPage::createDiveLog);
+    // Choosing a dive in the list makes it the current record, so the chart shows it.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const int chosen = m_list->selectedRecNo();
+        if (chosen > 0 && chosen != m_data.DiveComputer_Table.recNo())
+            run([this] { m_list->moveTableToSelection(); });
+    });
     connect(m_list, &TableGrid::rowDoubleClicked, this, [this](int) { run([this] { dc::DBGrid2DblClick(m_data); }); });
     connect(m_chart, &ProfileChart::pointClicked, this, &DiveComputerPage::pointClicked);
 }
@@ -135,6 +145,7 @@ void DiveComputerPage::enterPage()
 {
     const int port = m_portBox->findText(config().downloadPort);
     m_portBox->setCurrentIndex(port);
+    m_list->reload();
     update_dive_graph();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAreaSeries>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsLineItem>
 #include <QGraphicsSimpleTextItem>
@@ -191,14 +192,14 @@ void ProfileChart::redraw()
 
     m_x = new QValueAxis;
     m_x->setTitleText(m_graph.bottomTitle);
-    m_x->setLabelFormat(QStringLiteral("%.0f"));
+    m_x->setLabelFormat(QStringLiteral("%g"));
     m_depthAxis = new QValueAxis;
     m_depthAxis->setTitleText(m_graph.leftTitle);
     m_depthAxis->setReverse(true); // deeper is further down
-    m_depthAxis->setLabelFormat(QStringLiteral("%.0f"));
+    m_depthAxis->setLabelFormat(QStringLiteral("%g"));
     m_tempAxis = new QValueAxis;
     m_tempAxis->setTitleText(m_graph.rightTitle);
-    m_tempAxis->setLabelFormat(QStringLiteral("%.0f"));
+    m_tempAxis->setLabelFormat(QStringLiteral("%g"));
     c->addAxis(m_x, Qt::AlignBottom);
     c->addAxis(m_depthAxis, Qt::AlignLeft);
     c->addAxis(m_tempAxis, Qt::AlignRight);
@@ -209,11 +210,15 @@ void ProfileChart::redraw()
     m_x->setRange(0, lastMinute);
     const auto [shallow, deep] = rangeOf(m_graph.depth, true);
     m_depthAxis->setRange(shallow, deep);
+    // Round ticks: a diver reads 0, 10, 20 ft, not 0, 7, 14.
+    m_x->applyNiceNumbers();
+    m_depthAxis->applyNiceNumbers();
     const bool temperatures = m_graph.secondOnRight && !m_graph.second.isEmpty();
     m_tempAxis->setVisible(temperatures);
     if (temperatures) {
         const auto [cold, warm] = rangeOf(m_graph.second, false);
         m_tempAxis->setRange(cold, warm);
+        m_tempAxis->applyNiceNumbers();
     }
 
     QAbstractSeries* depth = makeDepthSeries();
@@ -268,13 +273,16 @@ void ProfileChart::placeLabels()
     const QRectF plot = c->plotArea();
     for (QGraphicsItem* item : std::as_const(m_labels)) {
         const QPointF at = c->mapToPosition(QPointF(item->data(0).toDouble(), item->data(1).toDouble()), m_second);
+        // Above the point, or below it where the plot has no room above (a note at the
+        // surface), and kept inside the plot so a label near the edge stays readable.
+        const double above = QFontMetricsF(QFont(QStringLiteral("Arial"), 8)).height() + kArrowLength;
+        const double side = at.y() - plot.top() >= above ? -1 : 1;
         if (auto* arrow = dynamic_cast<QGraphicsLineItem*>(item)) {
-            arrow->setLine(at.x(), at.y() - 3, at.x(), at.y() - kArrowLength);
+            arrow->setLine(at.x(), at.y() + side * 3, at.x(), at.y() + side * kArrowLength);
         } else if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
             const QRectF box = text->boundingRect();
-            // Above the point, kept inside the plot so a label near the edge stays readable.
             const double x = std::clamp(at.x() - box.width() / 2, plot.left(), plot.right() - box.width());
-            const double y = std::max(plot.top(), at.y() - kArrowLength - box.height());
+            const double y = side < 0 ? at.y() - kArrowLength - box.height() : at.y() + kArrowLength;
             text->setPos(x, y);
         }
         item->setVisible(plot.contains(at));
