@@ -124,6 +124,7 @@ public:
     bool showPicture(Page page, const QString& filePath) override;
     void setPictureAction(Page page, PictureAction action) override;
     void refreshCertifications() override;
+    void redrawProfile() override;
     void resetPageScroll(Page page) override;
 
     // --- pages
@@ -193,6 +194,8 @@ private:
     void connectEditCommands();
     void connectHelpLinks();
     void openDropDownListEditor();
+    /// Runs a command of a page; what it throws goes to the application's handler.
+    void runCommand(const std::function<void()>& command);
     bool postEquipment();
     bool postPictures();
     void keepCurrentPicture(Page page);

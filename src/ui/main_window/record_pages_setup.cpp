@@ -6,6 +6,8 @@
 #include "store/copy_dive_record.h"
 #include "store/data_form.h"
 #include "ui/application/application.h"
+#include "divecomputer/dive_log_link.h"
+#include "ui/divecomputer/dive_computer_page.h"
 #include "ui/widgets/date_time_picker.h"
 #include "ui/pages/dive_log_form.h"
 #include "ui/pages/dive_log_page.h"
@@ -101,17 +103,21 @@ void TMain::buildRecordPages()
 
     // The tool pages with a table get their frame and navigator here; what they show comes
     // with the work they belong to.
-    auto* computer = new RecordPage(Page::DiveComputer, d.DiveComputer_DataSource, QStringLiteral("DiveComputerNavigator"), this);
-    computer->setObjectName(QStringLiteral("DiveComputerPage"));
-    auto* computerRow = new QWidget;
-    auto* row = new QHBoxLayout(computerRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Computer"), computerRow));
-    row->addWidget(m_diveComputer);
-    m_diveComputer->setVisible(true);
-    row->addStretch(1);
-    addToForm(computer, computerRow);
+    auto* computer = new DiveComputerPage(d, m_diveComputer, this);
+    computer->hooks.wait = [this](int ms) { wait(ms); };
+    computer->hooks.showTransferControls = [this](bool shown) { setTransferControlsVisible(shown); };
+    computer->hooks.showConfiguration = [this] { showConfiguration(); };
+    computer->hooks.run = [this](const std::function<void()>& command) { runCommand(command); };
     place(computer);
+    // "Graph" on the two dive pages shows the dive's profile on the Dive Computer page.
+    connect(addGraphButton(m_diveLogPage->diveForm().copyRecordButton(), QStringLiteral("Button9")),
+            &QPushButton::clicked, this, [this] {
+                runCommand([this] { divecomputer::showDiveProfile(*m_data, m_data->DiveLog_Table, nullptr); });
+            });
+    connect(addGraphButton(m_othersLogPage->diveForm().copyRecordButton(), QStringLiteral("Button44")),
+            &QPushButton::clicked, this, [this] {
+                runCommand([this] { divecomputer::showDiveProfile(*m_data, m_data->OthersLog_Table, nullptr); });
+            });
 
     place(new PicturesPage(d, m_screenSaverButton, this));
     auto* statistics = new StatisticsPage(d, this);
@@ -166,6 +172,22 @@ std::optional<double> TMain::pickDateTime(double current)
     if (!m_picker)
         m_picker = new DateTimePicker(this);
     return m_picker->pick(current, QCursor::pos());
+}
+
+void TMain::redrawProfile()
+{
+    if (auto* computer = qobject_cast<DiveComputerPage*>(recordPage(Page::DiveComputer)))
+        computer->update_dive_graph();
+}
+
+void TMain::runCommand(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (...) {
+        if (m_errorHandler)
+            handleCurrentException(*m_errorHandler);
+    }
 }
 
 void TMain::refreshCertifications()

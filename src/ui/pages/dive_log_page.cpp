@@ -194,7 +194,9 @@ void DiveLogPage::setControlShown(PageControl control, bool shown)
     case PageControl::AddPicture:
         m_form->pictureStrip()->setAddVisible(shown);
         break;
-    case PageControl::Graph:      // the profile graph comes with the dive computer downloads
+    case PageControl::Graph:
+        if (auto* graph = findChild<QPushButton*>(QStringLiteral("Button9")))
+            graph->setVisible(shown);
         break;
     default:
         RecordPage::setControlShown(control, shown);

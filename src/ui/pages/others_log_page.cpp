@@ -57,7 +57,9 @@ void OthersLogPage::setControlShown(PageControl control, bool shown)
     case PageControl::CopyRecord:
         m_form->copyRecordButton()->setVisible(shown);
         break;
-    case PageControl::Graph: // the profile graph comes with the dive computer downloads
+    case PageControl::Graph:
+        if (auto* graph = findChild<QPushButton*>(QStringLiteral("Button44")))
+            graph->setVisible(shown);
         break;
     default:
         RecordPage::setControlShown(control, shown);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "divecomputer/serial_line.h"
+
+#include <QString>
+#include <functional>
+
+namespace zaf::store {
+class TData_Form;
+}
+
+namespace zaf::divecomputer {
+
+/// What a download works with: the line to the computer, how it waits, the store, and the
+/// window's parts it shows and hides. Hooks left unset do nothing.
+struct Download {
+    SerialLine& line;
+    Pause& pause;
+    store::TData_Form& data;
+    QString supportAddress;                       ///< named in messages that ask for a report
+    std::function<void(bool shown)> showCancel;   ///< the Cancel button beside the progress bar
+    std::function<void()> createDiveLog;          ///< "Create Dive Log" on the current record
+    std::function<void()> showConfiguration;      ///< the Configuration window
+    std::function<void(bool enabled)> enableDownload; ///< the Download button
+    std::function<void()> pelagicDownload;        ///< the Matrix Master's own download
+
+    void setCancelShown(bool shown) const
+    {
+        if (showCancel)
+            showCancel(shown);
+    }
+};
+
+/// "COM Port not present or in use."
+QString portInUseMessage();
+
+/// The Download command: downloads from the configured computer on the configured port.
+void Button19Click(Download& download);
+
+/// Downloads every dive of a Cobra, Vyper or Stinger (`model` names it: "Cobra", "Vyper",
+/// "Stinger") and stores each new one as a DiveComputer record.
+void process_Cobra_data(Download& download, const QString& model);
+/// The same for a Spyder.
+void process_Spyder_data(Download& download);
+/// Reads the dive selected on a Hyper Aqualand watch and stores it.
+void process_ha_data(Download& download);
+
+} // namespace zaf::divecomputer

@@ -1,0 +1,234 @@
+#include "ui/divecomputer/dive_computer_page.h"
+
+#include "core/cancel_flag.h"
+#include "core/config_record.h"
+#include "core/trace.h"
+#include "core/ui.h"
+#include "divecomputer/dive_log_link.h"
+#include "divecomputer/download.h"
+#include "divecomputer/profile_graph.h"
+#include "store/data_form.h"
+#include "store/field_names.h"
+#include "ui/dialogs/contact.h"
+#include "ui/divecomputer/profile_chart.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+
+namespace zaf::gui {
+
+namespace dc = divecomputer;
+namespace fld = store::fld;
+
+namespace {
+
+/// The window's pause, or a pause of its own where no window is.
+class HookPause : public dc::Pause {
+public:
+    explicit HookPause(const std::function<void(int)>& wait) : m_wait(wait) {}
+    void wait(int milliseconds) override
+    {
+        if (m_wait)
+            m_wait(milliseconds);
+        else
+            m_fallback.wait(milliseconds);
+    }
+
+private:
+    const std::function<void(int)>& m_wait;
+    dc::EventLoopPause m_fallback;
+};
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
+    return label;
+}
+
+} // namespace
+
+DiveComputerPage::DiveComputerPage(store::TData_Form& dataForm, QComboBox* computerBox, QWidget* parent)
+    : RecordPage(Page::DiveComputer, dataForm.DiveComputer_DataSource, QStringLiteral("DiveComputerNavigator"), parent),
+      m_data(dataForm), m_computerBox(computerBox)
+{
+    setObjectName(QStringLiteral("DiveComputerPage"));
+    QWidget* panel = form();
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(4, 4, 4, 4);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(caption(QStringLiteral("Computer"), panel));
+    computerBox->setParent(panel);
+    computerBox->setVisible(true);
+    computerBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    row->addWidget(computerBox);
+    row->addWidget(caption(QStringLiteral("Port"), panel));
+    m_portBox = new QComboBox(panel);
+    m_portBox->setObjectName(QStringLiteral("ComboBox15"));
+    for (int n = 1; n <= 8; ++n)
+        m_portBox->addItem(QStringLiteral("COM%1").arg(n));
+    m_portBox->addItem(QStringLiteral("LPT1"));
+    row->addWidget(m_portBox);
+    m_download = new QPushButton(QStringLiteral("Download"), panel);
+    m_download->setObjectName(QStringLiteral("Button19"));
+    m_download->setToolTip(QStringLiteral("Download the dives of the chosen computer on the chosen port"));
+    row->addWidget(m_download);
+    m_createDiveLog = new QPushButton(QStringLiteral("Create Dive Log"), panel);
+    m_createDiveLog->setObjectName(QStringLiteral("Button5"));
+    m_createDiveLog->setToolTip(QStringLiteral("Make a dive log entry from the selected record"));
+    row->addWidget(m_createDiveLog);
+    row->addStretch(1);
+    row->addWidget(caption(QStringLiteral("Graph Style"), panel));
+    m_styleBox = new QComboBox(panel);
+    m_styleBox->setObjectName(QStringLiteral("ComboBox13"));
+    m_styleBox->addItems({QStringLiteral("Line"), QStringLiteral("Bar"), QStringLiteral("Area")});
+    row->addWidget(m_styleBox);
+    column->addLayout(row);
+
+    auto* split = new QSplitter(Qt::Horizontal, panel);
+    split->setObjectName(QStringLiteral("DiveComputerSplitter"));
+    m_list = new TableGrid(dataForm.DiveComputer_DataSource,
+                           {{QStringLiteral("StartTime"), QStringLiteral("Start"), 150},
+                            {QStringLiteral("DiveNumber"), QStringLiteral("Dive"), 40},
+                            {QStringLiteral("MaxDepth"), QStringLiteral("Max Depth"), 70},
+                            {QStringLiteral("DiveTime"), QStringLiteral("Minutes"), 60}},
+                           split);
+    m_list->setObjectName(QStringLiteral("DBGrid2"));
+    m_list->setToolTip(QStringLiteral("Double Click to go to Dive Log"));
+    m_chart = new ProfileChart(split);
+    split->addWidget(m_list);
+    split->addWidget(m_chart);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({280, 760});
+    column->addWidget(split, 1);
+
+    connect(m_computerBox, &QComboBox::textActivated, this,
+            [this](const QString& name) {
+                run([&] { dc::filterByComputer(m_data, name); });
+                update_dive_graph();
+            });
+    connect(m_portBox, &QComboBox::textActivated, this, [](const QString& port) { dc::choosePort(port); });
+    connect(m_styleBox, &QComboBox::textActivated, this, [this](const QString& style) {
+        m_chart->setStyle(style == QLatin1String("Bar")    ? ProfileChart::Style::Bar
+                          : style == QLatin1String("Area") ? ProfileChart::Style::Area
+                                                           : ProfileChart::Style::Line);
+    });
+    connect(m_download, &QPushButton::clicked, this, &DiveComputerPage::download);
+    connect(m_createDiveLog, &QPushButton::clicked, this, &DiveComputerPage::createDiveLog);
+    // Choosing a dive in the list makes it the current record, so the chart shows it.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const int chosen = m_list->selectedRecNo();
+        if (chosen > 0 && chosen != m_data.DiveComputer_Table.recNo())
+            run([this] { m_list->moveTableToSelection(); });
+    });
+    connect(m_list, &TableGrid::rowDoubleClicked, this, [this](int) { run([this] { dc::DBGrid2DblClick(m_data); }); });
+    connect(m_chart, &ProfileChart::pointClicked, this, &DiveComputerPage::pointClicked);
+}
+
+DiveComputerPage::~DiveComputerPage() = default;
+
+void DiveComputerPage::run(const std::function<void()>& command)
+{
+    if (hooks.run)
+        hooks.run(command);
+    else
+        command();
+}
+
+void DiveComputerPage::enterPage()
+{
+    const int port = m_portBox->findText(config().downloadPort);
+    m_portBox->setCurrentIndex(port);
+    m_list->reload();
+    update_dive_graph();
+}
+
+void DiveComputerPage::setControlShown(PageControl control, bool shown)
+{
+    if (control == PageControl::CreateDiveLog)
+        m_createDiveLog->setVisible(shown);
+    else
+        RecordPage::setControlShown(control, shown);
+}
+
+void DiveComputerPage::update_dive_graph()
+{
+    TraceScope trace(QStringLiteral("TMain.update_dive_graph"));
+    store::Table& t = m_data.DiveComputer_Table;
+    if (!t.isOpen() || t.isEmpty()) {
+        m_chart->setGraph({});
+        return;
+    }
+    m_chart->setGraph(dc::buildProfileGraph(t[fld::ComputerType].asInteger(), t[fld::Format].asString(),
+                                            t[fld::SampleRate].asInteger(), t[fld::DepthLog].asString(),
+                                            t[fld::TempLog].asString()));
+}
+
+void DiveComputerPage::download()
+{
+    HookPause pause(hooks.wait);
+    dc::Download d{m_port, pause, m_data};
+    d.supportAddress = supportMailAddress();
+    d.showCancel = hooks.showTransferControls;
+    d.showConfiguration = hooks.showConfiguration;
+    d.enableDownload = [this](bool on) { m_download->setEnabled(on); };
+    d.createDiveLog = [this] { dc::Button5Click(m_data); };
+    run([&] { dc::Button19Click(d); });
+    if (hooks.showTransferControls)
+        hooks.showTransferControls(false);
+    m_download->setEnabled(true);
+    update_dive_graph();
+}
+
+void DiveComputerPage::createDiveLog()
+{
+    run([this] { dc::Button5Click(m_data); });
+}
+
+void DiveComputerPage::pointClicked(bool depth, int index)
+{
+    const dc::ProfileGraph& graph = m_chart->graph();
+    if (depth || !graph.notes()) {
+        ui().setStatus(dc::pointDescription(graph, depth, index));
+        return;
+    }
+    if (index < graph.second.size() && dc::isBookmark(graph.second.at(index).label))
+        editBookmark(index);
+}
+
+void DiveComputerPage::editBookmark(int index)
+{
+    const dc::ProfileGraph& graph = m_chart->graph();
+    QString text = dc::bookmarkText(graph.second.at(index).label);
+    if (!ui().inputBox(QStringLiteral("Dive Log Bookmark"), QString(), text))
+        return;
+    const int line = graph.noteLines.value(index, -1);
+    run([&] {
+        store::Table& t = m_data.DiveComputer_Table;
+        t.edit();
+        t[fld::DepthLog].setAsString(dc::withBookmark(t[fld::DepthLog].asString(), line, text));
+        t.post();
+    });
+    update_dive_graph();
+}
+
+QPushButton* addGraphButton(QPushButton* besides, const QString& objectName)
+{
+    QWidget* row = besides->parentWidget();
+    auto* button = new QPushButton(QStringLiteral("Graph"), row);
+    button->setObjectName(objectName);
+    button->setToolTip(QStringLiteral("Show the dive computer profile of this dive"));
+    if (auto* layout = qobject_cast<QBoxLayout*>(row->layout())) {
+        const int at = layout->indexOf(besides);
+        layout->insertWidget(at + 1, button);
+    }
+    return button;
+}
+
+} // namespace zaf::gui
