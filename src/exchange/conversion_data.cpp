@@ -67,6 +67,25 @@ void reportFailure(const QString& detail)
     ui().message(kConversionFailed, MessageKind::Error);
 }
 
+/// Adds what every dive log entry of these imports holds besides the source's values: the
+/// logged-in diver as owner, the suits the source does not record cleared, not sent, changed now.
+FieldValues importedEntry(FieldValues values)
+{
+    const ConfigRecord& cfg = config();
+    values += {
+        {fld::OwnerName, cfg.userName},
+        {fld::OwnerEmail, cfg.userEmail},
+        {fld::Swimsuit, false},
+        {fld::Shorty, false},
+        {fld::Skin, false},
+        {fld::Boots, false},
+        {fld::Hood, false},
+        {fld::CopyOnServer, false},
+        {fld::LastModified, nowDayCount()},
+    };
+    return values;
+}
+
 void stepDone(int done, int total, const ProgressFn& progress)
 {
     if (progress)
@@ -124,14 +143,12 @@ void TConversionData::importDiveMasterLog(ParadoxSource& log, const ProgressFn& 
                                         "to be in the format of mm/dd/yyyy, then retry the import."),
                          MessageKind::Warning);
         if (start) {
-            appendRecordWith(m_data.DiveLog_Table, {
+            appendRecordWith(m_data.DiveLog_Table, importedEntry({
                 {fld::DiverName, cfg.userName},
                 {fld::DiveNumber, qint64(i + 1)},
                 {fld::StartTime, *start},
                 {fld::EndTime, *start},
                 {fld::Location, log.text("Location")},
-                {fld::OwnerName, cfg.userName},
-                {fld::OwnerEmail, cfg.userEmail},
                 {fld::DiveType, log.text("Type of Dive")},
                 {fld::DiveBuddy1, log.text("Buddy")},
                 {fld::Format, qint64(0)},
@@ -147,19 +164,12 @@ void TConversionData::importDiveMasterLog(ParadoxSource& log, const ProgressFn& 
                 {fld::AirPressureStart, log.value("PSI In")},
                 {fld::AirPressureEnd, log.value("PSI Out")},
                 {fld::Weight, log.value("Weight Worn")},
-                {fld::Swimsuit, false},
-                {fld::Shorty, false},
-                {fld::Skin, false},
-                {fld::Boots, false},
-                {fld::Hood, false},
                 {fld::Wetsuit, log.value("Wetsuit")},
                 {fld::Drysuit, log.value("Drysuit")},
                 {fld::Gloves, log.value("Gloves")},
                 {fld::Comments, log.text("Comments") + QLatin1Char('\r') + log.text("Linked Bitmap Full Path")},
-                {fld::CopyOnServer, false},
-                {fld::LastModified, nowDayCount()},
                 {fld::DiveAltitude, log.value("Altitude")},
-            });
+            }));
         }
         stepDone(i + 1, log.recordCount(), progress);
     }
@@ -216,14 +226,12 @@ void TConversionData::importAqualandDive(ParadoxSource& log, const QString& dire
     const ConfigRecord& cfg = config();
     const double now = nowDayCount();
 
-    appendRecordWith(m_data.DiveLog_Table, {
+    appendRecordWith(m_data.DiveLog_Table, importedEntry({
         {fld::DiverName, log.text("Diver")},
         {fld::DiveNumber, log.value("ID")},
         {fld::StartTime, dayCountOrEmpty(start)},
         {fld::EndTime, dayCountOrEmpty(end)},
         {fld::Location, log.text("Loc./Site")},
-        {fld::OwnerName, cfg.userName},
-        {fld::OwnerEmail, cfg.userEmail},
         {fld::DiveBuddy1, log.text("Buddy")},
         {fld::Format, qint64(metric ? 1 : 0)},
         {fld::MaximumDepth, log.value("Max.Depth")},
@@ -238,19 +246,12 @@ void TConversionData::importAqualandDive(ParadoxSource& log, const QString& dire
         {fld::AirPressureStart, log.value("Start Air Pres.")},
         {fld::AirPressureEnd, log.value("End Air Pres.")},
         {fld::Weight, log.value("Weight")},
-        {fld::Swimsuit, false},
-        {fld::Shorty, false},
-        {fld::Skin, false},
         {fld::Wetsuit, false},
         {fld::Drysuit, false},
         {fld::Gloves, false},
-        {fld::Boots, false},
-        {fld::Hood, false},
         {fld::Comments, comments},
         {fld::DiveStamp, id},
-        {fld::CopyOnServer, false},
-        {fld::LastModified, now},
-    });
+    }));
 
     const auto profileText = [](const QStringList& lines) {
         QString text;

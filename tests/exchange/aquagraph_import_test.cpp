@@ -148,15 +148,17 @@ TEST_F(AquaGraphImportTest, ThreeFilesBecomeTheDivesAfterTheLastOne)
     EXPECT_EQ(text(log, 3, "DiveStamp"), "dive0003");
 
     // The metric dive: tenths in the profile, meters and °C in the values.
-    EXPECT_EQ(text(log, 1, "Format"), "1");
-    EXPECT_EQ(text(log, 1, "MaximumDepth"), "27.1");
-    EXPECT_EQ(text(log, 1, "TemperatureWaterMin"), "26.5");
-    EXPECT_EQ(text(log, 1, "TemperatureWaterMax"), "28");
-    EXPECT_EQ(text(log, 1, "TemperatureAir"), "30");
-    EXPECT_EQ(text(log, 1, "DiveBuddy1"), "Sam");
-    EXPECT_EQ(text(log, 1, "BottomTime"), "47");
-    EXPECT_EQ(text(log, 1, "SurfaceInterval"), "85");
-    EXPECT_EQ(text(log, 1, "StartTime"), "5/17/2002 9:00:00 AM");
+    expectTexts(log, 1, {
+        {"Format", "1"},
+        {"MaximumDepth", "27.1"},
+        {"TemperatureWaterMin", "26.5"},
+        {"TemperatureWaterMax", "28"},
+        {"TemperatureAir", "30"},
+        {"DiveBuddy1", "Sam"},
+        {"BottomTime", "47"},
+        {"SurfaceInterval", "85"},
+        {"StartTime", "5/17/2002 9:00:00 AM"},
+    });
 
     store::Table& computer = data.DiveComputer_Table;
     store::Table byStamp(QStringLiteral("by_stamp"));

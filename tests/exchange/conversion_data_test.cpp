@@ -19,56 +19,6 @@ protected:
     }
     QString source() const { return file("source") + QLatin1Char('/'); }
 
-    static DiveMasterDive dmDive(const QVariant& date, const QString& location, double depth)
-    {
-        DiveMasterDive d;
-        d.date = date;
-        d.timeIn = QTime(10, 30);
-        d.location = location;
-        d.buddy = "Pat";
-        d.typeOfDive = "Boat";
-        d.maximumDepth = depth;
-        d.averageDepth = depth / 2;
-        d.bottom = 42;
-        d.groupIn = "A";
-        d.groupOut = "F";
-        d.psiIn = 3000;
-        d.psiOut = 700;
-        d.tempAtDepth = 71;
-        d.surfaceTemp = 78;
-        d.wetsuit = true;
-        d.comments = QStringLiteral("Turtles, and a moray. ").repeated(5);
-        d.bitmap = "C:\\DM2\\molasses.bmp";
-        d.altitude = 0;
-        return d;
-    }
-
-    static AqualandDive alDive(const QString& id, const QString& mode)
-    {
-        AqualandDive d;
-        d.id = id;
-        d.mode = mode;
-        d.date = QDate(2001, 8, 3);
-        d.number = 3;
-        d.entry = QTime(9, 5);
-        d.surfacing = QTime(9, 52);
-        d.diver = "Jo";
-        d.site = "Blue Corner";
-        d.buddy = "Sam";
-        d.weather = "Sunny";
-        d.averageDepth = 12.4;
-        d.maximumDepth = 27.1;
-        d.averageWater = 28;
-        d.minimumWater = 26;
-        d.startPressure = 200;
-        d.endPressure = 60;
-        d.articles[0] = "Camera";
-        d.contents[0] = "Housing leaked";
-        d.memo = "Strong current.";
-        d.profile = aqualandProfileText(1, 25, 47, {"12", "271", "33"}, {"280", "265"});
-        return d;
-    }
-
     TConversionData conversion{data};
 };
 
@@ -76,43 +26,46 @@ TEST_F(ConversionDataTest, DiveMasterLogAndEquipmentAreMapped)
 {
     DiveMasterItem bcd{"BCD", "Pro", "Aqua Co", "1997 Key Largo", "SQ-1", "Yearly check", "Jacket",
                        {{QDate(1998, 3, 1), "Inflator serviced"}, {QDate(1999, 3, 1), "second"}}};
-    writeDiveMaster(source(), {bcd}, {dmDive(QDate(1998, 6, 14), "Molasses Reef", 60),
-                                      dmDive(QDate(1998, 6, 15), "Christ of the Abyss", 25)});
+    writeDiveMaster(source(), {bcd}, {sampleDiveMasterDive(QDate(1998, 6, 14), "Molasses Reef", 60),
+                                      sampleDiveMasterDive(QDate(1998, 6, 15), "Christ of the Abyss", 25)});
 
     EXPECT_EQ(conversion.import_divemaster20(source()), 2);
     EXPECT_EQ(ui.messages, QStringList{"2 dive logs imported."});
 
     store::Table& log = data.DiveLog_Table;
     ASSERT_EQ(records(log).size(), 2);
-    EXPECT_EQ(text(log, 0, "DiverName"), "Jo");
-    EXPECT_EQ(text(log, 0, "DiveNumber"), "1");
     EXPECT_EQ(text(log, 1, "DiveNumber"), "2");
-    EXPECT_EQ(text(log, 0, "StartTime"), "6/14/1998 10:30:00 AM");
-    EXPECT_EQ(text(log, 0, "EndTime"), "6/14/1998 10:30:00 AM");
-    EXPECT_EQ(text(log, 0, "Location"), "Molasses Reef");
-    EXPECT_EQ(text(log, 0, "MaximumDepth"), "60");
-    EXPECT_EQ(text(log, 0, "AverageDepth"), "30");
-    EXPECT_EQ(text(log, 0, "BottomTime"), "42");
-    EXPECT_EQ(text(log, 0, "PGEnd"), "F");
-    EXPECT_EQ(text(log, 0, "TemperatureWaterMin"), "71");
-    EXPECT_EQ(text(log, 0, "TemperatureWaterMax"), "78");
-    EXPECT_EQ(text(log, 0, "AirPressureEnd"), "700");
-    EXPECT_EQ(text(log, 0, "Wetsuit"), "True");
-    EXPECT_EQ(text(log, 0, "Drysuit"), "False");
-    EXPECT_EQ(text(log, 0, "Format"), "0");
-    EXPECT_EQ(text(log, 0, "Comments"),
-              QStringLiteral("Turtles, and a moray. ").repeated(5) + "\rC:\\DM2\\molasses.bmp");
+    expectTexts(log, 0, {
+        {"DiverName", "Jo"},
+        {"DiveNumber", "1"},
+        {"StartTime", "6/14/1998 10:30:00 AM"},
+        {"EndTime", "6/14/1998 10:30:00 AM"},
+        {"Location", "Molasses Reef"},
+        {"MaximumDepth", "60"},
+        {"AverageDepth", "30"},
+        {"BottomTime", "42"},
+        {"PGEnd", "F"},
+        {"TemperatureWaterMin", "71"},
+        {"TemperatureWaterMax", "78"},
+        {"AirPressureEnd", "700"},
+        {"Wetsuit", "True"},
+        {"Drysuit", "False"},
+        {"Format", "0"},
+        {"Comments", QStringLiteral("Turtles, and a moray. ").repeated(5) + "\rC:\\DM2\\molasses.bmp"},
+    });
 
     store::Table& equipment = data.Equipment_Table;
     ASSERT_EQ(records(equipment).size(), 1);
-    EXPECT_EQ(text(equipment, 0, "Type"), "BCD");
-    EXPECT_EQ(text(equipment, 0, "Make"), "Aqua Co");
-    EXPECT_EQ(text(equipment, 0, "Model"), "Pro");
-    EXPECT_EQ(text(equipment, 0, "SerialNumber"), "SQ-1");
-    EXPECT_EQ(text(equipment, 0, "Description"), "Jacket\r1997 Key Largo");
-    EXPECT_EQ(text(equipment, 0, "Comments"), "Yearly check");
-    EXPECT_EQ(text(equipment, 0, "Maintenance"), "3/1/1998 : Inflator serviced");
-    EXPECT_EQ(text(equipment, 0, "OwnerName"), "Jo");
+    expectTexts(equipment, 0, {
+        {"Type", "BCD"},
+        {"Make", "Aqua Co"},
+        {"Model", "Pro"},
+        {"SerialNumber", "SQ-1"},
+        {"Description", "Jacket\r1997 Key Largo"},
+        {"Comments", "Yearly check"},
+        {"Maintenance", "3/1/1998 : Inflator serviced"},
+        {"OwnerName", "Jo"},
+    });
 
     // The second time every key is stored: nothing is added, the count is the same.
     ui.messages.clear();
@@ -124,8 +77,8 @@ TEST_F(ConversionDataTest, DiveMasterLogAndEquipmentAreMapped)
 
 TEST_F(ConversionDataTest, DiveMasterTextDatesInAnotherFormatAreWarnedAbout)
 {
-    writeDiveMaster(source(), {}, {dmDive(QStringLiteral("14.06.1998"), "Reef", 60),
-                                   dmDive(QStringLiteral("6/15/1998"), "Wall", 40)},
+    writeDiveMaster(source(), {}, {sampleDiveMasterDive(QStringLiteral("14.06.1998"), "Reef", 60),
+                                   sampleDiveMasterDive(QStringLiteral("6/15/1998"), "Wall", 40)},
                     /*upperCase=*/true);
     EXPECT_EQ(conversion.import_divemaster20(source()), 2);
     ASSERT_EQ(ui.messages.size(), 2);
@@ -138,7 +91,7 @@ TEST_F(ConversionDataTest, DiveMasterTextDatesInAnotherFormatAreWarnedAbout)
 
 TEST_F(ConversionDataTest, SourcesThatCannotBeReadStoreNothing)
 {
-    writeDiveMaster(source(), {}, {dmDive(QDate(1998, 6, 14), "Reef", 60)});
+    writeDiveMaster(source(), {}, {sampleDiveMasterDive(QDate(1998, 6, 14), "Reef", 60)});
     const struct {
         const char* name;
         std::function<void()> spoil;
@@ -153,7 +106,7 @@ TEST_F(ConversionDataTest, SourcesThatCannotBeReadStoreNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeDiveMaster(source(), {{"BCD", "Pro", "Aqua Co", "", "SQ-1", "", "", {}}}, {dmDive(QDate(1998, 6, 14), "Reef", 60)});
+        writeDiveMaster(source(), {{"BCD", "Pro", "Aqua Co", "", "SQ-1", "", "", {}}}, {sampleDiveMasterDive(QDate(1998, 6, 14), "Reef", 60)});
         c.spoil();
         ui.messages.clear();
         EXPECT_EQ(conversion.import_divemaster20(source()), -1);
@@ -166,37 +119,41 @@ TEST_F(ConversionDataTest, SourcesThatCannotBeReadStoreNothing)
 
 TEST_F(ConversionDataTest, AqualandMetricDiveWithItsProfile)
 {
-    writeAqualand(source(), {alDive("7", "1"), alDive("12345", "0")});
+    writeAqualand(source(), {sampleAqualandDive("7", "1"), sampleAqualandDive("12345", "0")});
     EXPECT_EQ(conversion.import_Aqualand_Graph20(source()), 2);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
 
     store::Table& log = data.DiveLog_Table;
     ASSERT_EQ(records(log).size(), 2);
-    EXPECT_EQ(text(log, 0, "DiveNumber"), "7");
-    EXPECT_EQ(text(log, 0, "DiveStamp"), "7");
-    EXPECT_EQ(text(log, 0, "Format"), "1");
+    expectTexts(log, 0, {
+        {"DiveNumber", "7"},
+        {"DiveStamp", "7"},
+        {"Format", "1"},
+        {"StartTime", "8/3/2001 9:05:00 AM"},
+        {"EndTime", "8/3/2001 9:52:00 AM"},
+        {"SurfaceInterval", "85"},
+        {"BottomTime", "47"},
+        {"MaximumDepth", "27.1"},
+        {"TemperatureWaterMax", "28"},
+        {"Location", "Blue Corner"},
+        {"Comments", "Strong current.\rCamera - Housing leaked\r - \r - \r - \r"},
+    });
     EXPECT_EQ(text(log, 1, "Format"), "0");
-    EXPECT_EQ(text(log, 0, "StartTime"), "8/3/2001 9:05:00 AM");
-    EXPECT_EQ(text(log, 0, "EndTime"), "8/3/2001 9:52:00 AM");
-    EXPECT_EQ(text(log, 0, "SurfaceInterval"), "85");
-    EXPECT_EQ(text(log, 0, "BottomTime"), "47");
-    EXPECT_EQ(text(log, 0, "MaximumDepth"), "27.1");
-    EXPECT_EQ(text(log, 0, "TemperatureWaterMax"), "28");
-    EXPECT_EQ(text(log, 0, "Location"), "Blue Corner");
-    EXPECT_EQ(text(log, 0, "Comments"), "Strong current.\rCamera - Housing leaked\r - \r - \r - \r");
 
     store::Table& computer = data.DiveComputer_Table;
     const QVector<QStringList> profiles = records(computer);
     ASSERT_EQ(profiles.size(), 2);
-    EXPECT_EQ(text(computer, 1, "DiveStamp"), "7");
-    EXPECT_EQ(text(computer, 1, "ComputerType"), "1");
-    EXPECT_EQ(text(computer, 1, "Format"), "1");
-    EXPECT_EQ(text(computer, 1, "DiveNumber"), "3");
-    EXPECT_EQ(text(computer, 1, "DepthLog"), "12\r271\r33\r");
-    EXPECT_EQ(text(computer, 1, "TempLog"), "280\r265\r");
-    EXPECT_EQ(text(computer, 1, "MaxTemp"), "28");
-    EXPECT_EQ(text(computer, 1, "MinTemp"), "26");
-    EXPECT_EQ(text(computer, 1, "DiveTime"), "47");
+    expectTexts(computer, 1, {
+        {"DiveStamp", "7"},
+        {"ComputerType", "1"},
+        {"Format", "1"},
+        {"DiveNumber", "3"},
+        {"DepthLog", "12\r271\r33\r"},
+        {"TempLog", "280\r265\r"},
+        {"MaxTemp", "28"},
+        {"MinTemp", "26"},
+        {"DiveTime", "47"},
+    });
     EXPECT_EQ(text(computer, 0, "DiveStamp"), "12345") << "read from AQU12345.LOG";
     EXPECT_EQ(text(computer, 0, "Format"), "0");
 
@@ -207,9 +164,9 @@ TEST_F(ConversionDataTest, AqualandMetricDiveWithItsProfile)
 
 TEST_F(ConversionDataTest, AqualandProfileProblemsStoreNothing)
 {
-    AqualandDive noNumbers = alDive("8", "1");
+    AqualandDive noNumbers = sampleAqualandDive("8", "1");
     noNumbers.profile = "AquaLand profile\r\n\r\n12\r\n";
-    AqualandDive noProfile = alDive("9", "1");
+    AqualandDive noProfile = sampleAqualandDive("9", "1");
     noProfile.profile.clear();
     const struct {
         const char* name;
@@ -223,7 +180,7 @@ TEST_F(ConversionDataTest, AqualandProfileProblemsStoreNothing)
         SCOPED_TRACE(c.name);
         QDir(source()).removeRecursively();
         QDir().mkpath(source());
-        writeAqualand(source(), {alDive("7", "1"), c.second});
+        writeAqualand(source(), {sampleAqualandDive("7", "1"), c.second});
         ui.messages.clear();
         EXPECT_EQ(conversion.import_Aqualand_Graph20(source()), -1);
         ASSERT_EQ(ui.messages.size(), 1);

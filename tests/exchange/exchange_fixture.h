@@ -47,6 +47,14 @@ protected:
         const int column = table.layout().fieldIndex(field);
         return record < rows.size() && column >= 0 ? rows[record][column] : QStringLiteral("<none>");
     }
+    /// Checks fields of record `row` (in primary order) against their texts.
+    static void expectTexts(store::Table& table, int row, const QList<QPair<QString, QString>>& expected)
+    {
+        const QVector<QStringList> rows = records(table);
+        ASSERT_LT(row, rows.size());
+        for (const auto& [field, value] : expected)
+            EXPECT_EQ(rows[row].value(table.layout().fieldIndex(field)), value) << field.toStdString();
+    }
     /// The Divers record that makes Jo a known diver.
     void addJo() { addRecord(data.Divers_Table, {{QStringLiteral("DiverName"), QStringLiteral("Jo")}}); }
 };

@@ -108,6 +108,55 @@ void writeAqualand(const QString& directory, const QVector<AqualandDive>& dives)
     }
 }
 
+DiveMasterDive sampleDiveMasterDive(const QVariant& date, const QString& location, double depth)
+{
+    DiveMasterDive d;
+    d.date = date;
+    d.timeIn = QTime(10, 30);
+    d.location = location;
+    d.buddy = "Pat";
+    d.typeOfDive = "Boat";
+    d.maximumDepth = depth;
+    d.averageDepth = depth / 2;
+    d.bottom = 42;
+    d.groupIn = "A";
+    d.groupOut = "F";
+    d.psiIn = 3000;
+    d.psiOut = 700;
+    d.tempAtDepth = 71;
+    d.surfaceTemp = 78;
+    d.wetsuit = true;
+    d.comments = QStringLiteral("Turtles, and a moray. ").repeated(5);
+    d.bitmap = "C:\\DM2\\molasses.bmp";
+    return d;
+}
+
+AqualandDive sampleAqualandDive(const QString& id, const QString& mode)
+{
+    AqualandDive d;
+    d.id = id;
+    d.mode = mode;
+    d.date = QDate(2001, 8, 3);
+    d.number = 3;
+    d.entry = QTime(9, 5);
+    d.surfacing = QTime(9, 52);
+    d.diver = "Jo";
+    d.site = "Blue Corner";
+    d.buddy = "Sam";
+    d.weather = "Sunny";
+    d.averageDepth = 12.4;
+    d.maximumDepth = 27.1;
+    d.averageWater = 28;
+    d.minimumWater = 26;
+    d.startPressure = 200;
+    d.endPressure = 60;
+    d.articles[0] = "Camera";
+    d.contents[0] = "Housing leaked";
+    d.memo = "Strong current.";
+    d.profile = aqualandProfileText(1, 25, 47, {"12", "271", "33"}, {"280", "265"});
+    return d;
+}
+
 QString aqualandProfileText(int surfaceHours, int surfaceMinutes, int diveMinutes, const QStringList& depths,
                             const QStringList& temperatures)
 {

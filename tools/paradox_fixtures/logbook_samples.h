@@ -49,8 +49,15 @@ struct AqualandDive {
     QString profile;
 };
 
+/// A boat dive of 1998 at `location` with every field filled (a long comment included).
+DiveMasterDive sampleDiveMasterDive(const QVariant& date, const QString& location, double depth);
+
 /// Writes an AquaLand Graph 2.0 directory: "LOG.DB" and a profile file for each dive.
 void writeAqualand(const QString& directory, const QVector<AqualandDive>& dives);
+
+/// A dive of 3 August 2001 with one user article and a profile of three depth and two
+/// temperature samples (surface interval 1:25, dive time 47 minutes).
+AqualandDive sampleAqualandDive(const QString& id, const QString& mode);
 
 /// A profile file's text: the first line with the surface interval and the dive time in
 /// positions 12, 13 and 17, an unused line, the depth and then the temperature samples.
