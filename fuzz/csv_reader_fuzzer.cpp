@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (record.values.join(QString()).contains(QLatin1Char('\n')) || record.values.first().startsWith(QChar(0xfeff)))
             continue;
         const QString line = zaf::exchange::csvLine(record.values);
+        if (line.isEmpty())
+            continue; // an empty line is a record of one empty value; an empty text has none
         zaf::exchange::CsvReader again(line, int(record.values.size()));
         zaf::exchange::CsvRecord back;
         FUZZ_CHECK(again.next(back), line);
