@@ -50,6 +50,19 @@ ParadoxType typeOf(char code)
     }
 }
 
+/// The bytes a field of a fixed-size kind takes; 0 for the kinds whose size the table sets.
+int fixedLength(ParadoxType type)
+{
+    switch (type) {
+    case ParadoxType::Logical: return 1;
+    case ParadoxType::Short: return 2;
+    case ParadoxType::Long: case ParadoxType::AutoInc: case ParadoxType::Date: case ParadoxType::Time: return 4;
+    case ParadoxType::Number: case ParadoxType::Currency: case ParadoxType::Timestamp: return 8;
+    case ParadoxType::Bcd: return 17;
+    default: return 0;
+    }
+}
+
 bool isBlobType(ParadoxType type)
 {
     return type == ParadoxType::Memo || type == ParadoxType::Blob
@@ -230,8 +243,11 @@ std::unique_ptr<ParadoxTable> ParadoxTable::open(const QString& path)
         f.name = fromCp1252(QByteArray(field->px_fname ? field->px_fname : ""));
         f.type = typeOf(field->px_ftype);
         f.length = field->px_flen;
-        if (isBlobType(f.type) && f.length < 10)
-            throw ParadoxError(QStringLiteral("%1 is damaged (memo field %2 too short).").arg(path, f.name));
+        // pxlib copies a number into a buffer of its own size: a damaged header must not
+        // hand it a longer field.
+        const int fixed = fixedLength(f.type);
+        if ((fixed > 0 && f.length != fixed) || (isBlobType(f.type) && f.length < 10) || f.length > 255)
+            throw ParadoxError(QStringLiteral("%1 is damaged (field %2 is %3 bytes long).").arg(path, f.name).arg(f.length));
         used += f.length;
         table->m_fields.append(f);
     }

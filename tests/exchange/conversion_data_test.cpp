@@ -1,3 +1,4 @@
+#include "core/cancel_flag.h"
 #include "exchange/conversion_data.h"
 #include "exchange_fixture.h"
 #include "logbook_samples.h"
@@ -115,6 +116,16 @@ TEST_F(ConversionDataTest, SourcesThatCannotBeReadStoreNothing)
         EXPECT_EQ(records(data.Equipment_Table).size(), 0);
         EXPECT_EQ(records(data.DiveLog_Table).size(), 0);
     }
+}
+
+TEST_F(ConversionDataTest, CancelTakesBackTheWholeDiveMasterImport)
+{
+    writeDiveMaster(source(), {{"BCD", "Pro", "Aqua Co", "", "SQ-1", "", "", {}}},
+                    {sampleDiveMasterDive(QDate(1998, 6, 14), "Reef", 60), sampleDiveMasterDive(QDate(1998, 6, 15), "Wall", 40)});
+    EXPECT_EQ(conversion.import_divemaster20(source(), [](int) { setCancel(true); }), -1);
+    EXPECT_EQ(ui.messages, QStringList{"The import was cancelled. Nothing was imported."});
+    EXPECT_EQ(records(data.Equipment_Table).size(), 0);
+    EXPECT_EQ(records(data.DiveLog_Table).size(), 0);
 }
 
 TEST_F(ConversionDataTest, AqualandMetricDiveWithItsProfile)

@@ -1,3 +1,4 @@
+#include "core/cancel_flag.h"
 #include "core/day_count.h"
 #include "exchange/csv_exchange.h"
 #include "exchange_fixture.h"
@@ -186,6 +187,27 @@ TEST_F(CsvExchangeTest, TheExportCommandWritesTheSixFiles)
     ASSERT_TRUE(exportAllTables(data));
     for (const CsvTable& t : csvTables(data))
         EXPECT_TRUE(QFile::exists(exportDirectory() + t.fileName)) << t.fileName.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CsvExchangeTest, CancelTakesBackEveryRecordOfTheImport)
+{
+    QByteArray text = "DiveSite,Location\r\n\r\n";
+    for (int i = 0; i < 250; ++i)
+        text += "Site " + QByteArray::number(i) + ",Somewhere\r\n";
+    writeFile(file("sites.csv"), text);
+    int reports = 0;
+    const CsvImportResult result = Import_logs_from_csv(data, data.DiveSite_Table, file("sites.csv"), [&](int) {
+        ++reports;
+        setCancel(true); // the Cancel button, pressed while the window runs
+    });
+    EXPECT_EQ(reports, 1) << "the first report after 100 records; the next record sees the flag";
+    EXPECT_TRUE(result.refused);
+    EXPECT_EQ(records(data.DiveSite_Table).size(), 0);
+    EXPECT_EQ(ui.messages, QStringList{"The import was cancelled. Nothing was imported."});
 }
 
 } // namespace

@@ -157,6 +157,10 @@ TEST_F(ParadoxTableTest, BadFilesGiveClearErrors)
     QByteArray looped = bytes;
     looped[headerSize] = 1; // the first block names itself as the next
     writeFile("locked.db", locked);
+    // The field list follows the header's fixed part: "Count", a Short, claims 9 bytes.
+    QByteArray widened = bytes;
+    widened[0x78 + 2 + 1] = 9;
+    writeFile("widened.db", widened);
     writeFile("looped.db", looped);
     const struct {
         const char* file;
@@ -168,6 +172,7 @@ TEST_F(ParadoxTableTest, BadFilesGiveClearErrors)
         {"zeros.db", "not a Paradox table"},
         {"locked.db", "protected by a password"},
         {"looped.db", "damaged chain of blocks"},
+        {"widened.db", "field Count is 9 bytes long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

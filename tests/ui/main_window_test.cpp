@@ -32,9 +32,9 @@ TEST_F(MainWindowTest, FrameHasTheTitleThirteenPagesAndOnlyThisWindowsCommandsEn
                                      "Message Board", "ZAF Main"}));
     EXPECT_EQ(main->currentPage(), Page::ZafMain);
 
-    for (const char* name : {"ConfigureItem", "LoginAsNewDiverItem", "SaveChangesItem", "ExitItem", "AboutItem"})
+    for (const char* name : {"ConfigureItem", "LoginAsNewDiverItem", "SaveChangesItem", "ExitItem", "AboutItem", "ExportItem"})
         EXPECT_TRUE(widget<QAction>(main.get(), name)->isEnabled()) << name;
-    for (const char* name : {"ExportItem", "BackupDataItem", "FindItem", "QuickSynchronizationItem"})
+    for (const char* name : {"BackupDataItem", "FindItem", "QuickSynchronizationItem"})
         EXPECT_FALSE(widget<QAction>(main.get(), name)->isEnabled()) << name;
     EXPECT_EQ(widget<QAction>(main.get(), "QuickSynchronizationItem")->text(),
               QStringLiteral("&Quick Synchronization with Server "));

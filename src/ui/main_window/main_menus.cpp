@@ -5,6 +5,7 @@
 #include "ui/dialogs/contact.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
+#include "ui/exchange/exchange_commands.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/page_icons.h"
 
@@ -207,6 +208,16 @@ void TMain::buildMenus()
         {"ReleaseNotesItem", [this] { openAddress(vendorWebSite() + QStringLiteral("/zaf/manual/zaf_rn.html")); }},
         {"EmailSupportItem", [this] { openAddress(QStringLiteral("mailto:") + supportMailAddress()); }},
         {"VendorWebSiteItem", [this] { openAddress(vendorWebSite()); }},
+        {"ExportItem", [this] { exchange_commands::exportTables(*this); }},
+        {"ImportCsvDiversItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("Divers")); }},
+        {"ImportCsvDiveLogsItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("DiveLog")); }},
+        {"ImportCsvDiveSitesItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("DiveSite")); }},
+        {"ImportCsvDiveResourcesItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("DiveResources")); }},
+        {"ImportCsvTravelItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("Travel")); }},
+        {"ImportCsvEquipmentItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("Equipment")); }},
+        {"ImportDiveMasterItem", [this] { exchange_commands::importDiveMaster(*this); }},
+        {"ImportAquaLand2Item", [this] { exchange_commands::importAqualand2(*this); }},
+        {"ImportAquaLand1Item", [this] { exchange_commands::importAquaGraph1(*this); }},
     };
     for (const auto& [name, run] : wired) {
         QAction* item = action(QLatin1String(name));
