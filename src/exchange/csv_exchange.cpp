@@ -58,7 +58,13 @@ bool importRecord(Table& table, const QStringList& values)
         constexpr int keyFields = 3;
         for (int i = 0; i < values.size(); ++i) {
             try {
-                table.field(i).setAsString(values[i]);
+                store::Field& field = table.field(i);
+                const bool dated = field.type() == store::FieldType::Date || field.type() == store::FieldType::DateTime;
+                // The export's own date form is read directly; any other goes the long way.
+                if (const auto day = dated ? exportedDayCount(values[i]) : std::nullopt)
+                    field.setValue(*day);
+                else
+                    field.setAsString(values[i]);
             } catch (const DatabaseError&) {
                 if (i < keyFields)
                     throw;

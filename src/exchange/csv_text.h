@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 namespace zaf::exchange {
 
@@ -18,6 +19,11 @@ inline constexpr QLatin1StringView CsvComma{"{comma}"};
 QString encodeCsvValue(const QString& value);
 /// One record line (without its line end).
 QString csvLine(const QStringList& values);
+
+/// A date or date-time in exactly the form the export writes it (the regional short date,
+/// then " h:mm:ss AM" when the time is not midnight), read without trying every other form
+/// a diver might type; none for any other text.
+std::optional<double> exportedDayCount(const QString& text);
 
 /// One record of a file: its values with "{comma}" turned back into ",", and the lines of
 /// the file it came from (1-based).

@@ -1,5 +1,8 @@
+#include "core/day_count.h"
 #include "exchange/csv_text.h"
 #include "exchange/foreign_text.h"
+
+#include "support/regional_settings_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,27 @@ TEST(ForeignText, NumbersInEitherDecimalForm)
     EXPECT_FALSE(foreignInteger("99999999999"));
     EXPECT_EQ(sampleText(123), "123");
     EXPECT_EQ(sampleText(12.5), "12.5");
+}
+
+} // namespace
+
+namespace {
+
+TEST(CsvText, TheExportsDatesAreReadInEitherRegionalOrder)
+{
+    const double day = zaf::toDayCount(QDate(2024, 1, 5));
+    const double afternoon = zaf::toDayCount(QDateTime(QDate(2024, 1, 5), QTime(15, 7, 9)));
+    const double midnight = zaf::toDayCount(QDateTime(QDate(2024, 1, 5), QTime(0, 30, 0)));
+    EXPECT_EQ(exportedDayCount("1/5/2024"), day);
+    EXPECT_EQ(exportedDayCount("1/5/2024 3:07:09 PM"), afternoon);
+    EXPECT_EQ(exportedDayCount("1/5/2024 12:30:00 AM"), midnight);
+    for (const char* other : {"", "2024-01-05", "Jan 05, 2024", "1/5/24", "13/5/2024", "1/5/2024 3:07 PM",
+                              "1/5/2024 3:07:09", "1/5/2024 13:07:09 PM", "1/5/2024x"})
+        EXPECT_FALSE(exportedDayCount(other)) << other;
+
+    zaf::test::RegionalSettingsGuard comma(zaf::test::commaSettings());
+    EXPECT_EQ(exportedDayCount("05.01.2024"), day);
+    EXPECT_EQ(exportedDayCount("05.01.2024 3:07:09 PM"), afternoon);
 }
 
 } // namespace
