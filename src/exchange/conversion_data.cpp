@@ -86,6 +86,19 @@ FieldValues importedEntry(FieldValues values)
     return values;
 }
 
+/// Opens a source table; null, the user told, when it cannot be read or lacks a field.
+std::unique_ptr<ParadoxSource> openSource(const QString& directory, const QString& name, const QStringList& fields)
+{
+    try {
+        return std::make_unique<ParadoxSource>(directory, name, fields);
+    } catch (const store::DatabaseError& e) {
+        reportFailure(e.message());
+    } catch (const ExchangeError& e) {
+        reportFailure(e.message());
+    }
+    return nullptr;
+}
+
 void stepDone(int done, int total, const ProgressFn& progress)
 {
     if (progress)
@@ -178,28 +191,26 @@ void TConversionData::importDiveMasterLog(ParadoxSource& log, const ProgressFn& 
 int TConversionData::import_divemaster20(const QString& directory, const ProgressFn& progress)
 {
     setCancel(false);
-    int visited = 0;
-    try {
-        ParadoxSource eqa(directory, QStringLiteral("eqa.db"), kEquipmentFields);
-        ParadoxSource eqb(directory, QStringLiteral("eqb.db"), kMaintenanceFields);
-        ParadoxSource log(directory, QStringLiteral("log.db"), kDiveMasterLogFields);
-        // Opened as the program always has, to be sure the directory is a whole DiveMaster set.
-        ParadoxSource pin(directory, QStringLiteral("pin.db"), {});
-        m_data.bulkWrite([&] {
-            importEquipment(eqa, eqb);
-            importDiveMasterLog(log, progress);
-        });
-        visited = log.recordCount();
-    } catch (const store::DatabaseError& e) {
-        reportFailure(e.message());
+    const auto eqa = openSource(directory, QStringLiteral("eqa.db"), kEquipmentFields);
+    const auto eqb = eqa ? openSource(directory, QStringLiteral("eqb.db"), kMaintenanceFields) : nullptr;
+    const auto log = eqb ? openSource(directory, QStringLiteral("log.db"), kDiveMasterLogFields) : nullptr;
+    // Opened as the program always has, to be sure the directory is a whole DiveMaster set.
+    const auto pin = log ? openSource(directory, QStringLiteral("pin.db"), {}) : nullptr;
+    if (!pin)
         return -1;
-    } catch (const ExchangeError& e) {
+    try {
+        m_data.bulkWrite([&] {
+            importEquipment(*eqa, *eqb);
+            importDiveMasterLog(*log, progress);
+        });
+    } catch (const store::DatabaseError& e) {
         reportFailure(e.message());
         return -1;
     } catch (const ImportStopped& e) {
         ui().message(e.message, MessageKind::Warning);
         return -1;
     }
+    const int visited = log->recordCount();
     ui().message(QString::number(visited) + QStringLiteral(" dive logs imported."));
     return visited;
 }
@@ -284,16 +295,9 @@ void TConversionData::importAqualandDive(ParadoxSource& log, const QString& dire
 int TConversionData::import_Aqualand_Graph20(const QString& directory, const ProgressFn& progress)
 {
     setCancel(false);
-    std::unique_ptr<ParadoxSource> log;
-    try {
-        log = std::make_unique<ParadoxSource>(directory, QStringLiteral("log.db"), kAqualandFields);
-    } catch (const store::DatabaseError& e) {
-        reportFailure(e.message());
+    const auto log = openSource(directory, QStringLiteral("log.db"), kAqualandFields);
+    if (!log)
         return -1;
-    } catch (const ExchangeError& e) {
-        reportFailure(e.message());
-        return -1;
-    }
     try {
         m_data.bulkWrite([&] {
             for (int i = 0; i < log->recordCount(); ++i) {
