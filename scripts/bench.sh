@@ -14,7 +14,9 @@ trap 'rm -rf "$out"' EXIT
 "$build/bench/bench_store" --benchmark_out="$out/store.json" --benchmark_out_format=json "$@"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_window" --benchmark_out="$out/window.json" \
   --benchmark_out_format=json "$@"
-python3 - "$out/store.json" "$out/window.json" <<'PY'
+# CSV export and import of the dive log; its ratio is to a plain write or read of the file.
+"$build/bench/bench_exchange" --benchmark_out="$out/exchange.json" --benchmark_out_format=json "$@"
+python3 - "$out/store.json" "$out/window.json" "$out/exchange.json" <<'PY'
 import json, sys
 rows = []
 for path in sys.argv[1:]:

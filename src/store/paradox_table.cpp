@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTime>
 #include <QtEndian>
@@ -49,6 +50,19 @@ ParadoxType typeOf(char code)
     }
 }
 
+/// The bytes a field of a fixed-size kind takes; 0 for the kinds whose size the table sets.
+int fixedLength(ParadoxType type)
+{
+    switch (type) {
+    case ParadoxType::Logical: return 1;
+    case ParadoxType::Short: return 2;
+    case ParadoxType::Long: case ParadoxType::AutoInc: case ParadoxType::Date: case ParadoxType::Time: return 4;
+    case ParadoxType::Number: case ParadoxType::Currency: case ParadoxType::Timestamp: return 8;
+    case ParadoxType::Bcd: return 17;
+    default: return 0;
+    }
+}
+
 bool isBlobType(ParadoxType type)
 {
     return type == ParadoxType::Memo || type == ParadoxType::Blob
@@ -73,6 +87,57 @@ QDate dateFromSerial(long days)
     int year = 0, month = 0, day = 0;
     PX_SdnToGregorian(days + SerialDayOffset, &year, &month, &day);
     return QDate(year, month, day);
+}
+
+/// Checks what pxlib trusts in a table's header before it reads the file: a damaged header
+/// or block chain otherwise sends it reading forever. Returns why the file cannot be read,
+/// or nothing when it looks like a readable table.
+QString headerProblem(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    const qint64 size = file.size();
+    const QByteArray head = file.read(0x60);
+    if (head.size() < 0x58)
+        return QStringLiteral("too short");
+    const auto u8 = [&](int at) { return quint8(head[at]); };
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(head.constData() + at); };
+    const int recordSize = u16(0x00);
+    const int headerSize = u16(0x02);
+    const int fileType = u8(0x04);
+    const int blockKb = u8(0x05);
+    const int firstBlock = u16(0x0e);
+    const int fieldCount = u16(0x21);
+    // Tables of version 4 and later keep their password word in the extended header; the old
+    // place then holds 0xff00ff00.
+    const quint32 oldEncryption = qFromLittleEndian<quint32>(head.constData() + 0x25);
+    const int version = u8(0x39);
+    const quint32 encryption = version >= 4 && head.size() >= 0x60 ? qFromLittleEndian<quint32>(head.constData() + 0x5c) : 0;
+    if (fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB)
+        return QStringLiteral("not a data table");
+    if (recordSize == 0 || headerSize < 0x58 || headerSize > size || fieldCount == 0 || fieldCount > 255)
+        return QStringLiteral("bad header");
+    if (blockKb != 1 && blockKb != 2 && blockKb != 3 && blockKb != 4 && blockKb != 8 && blockKb != 16 && blockKb != 32)
+        return QStringLiteral("bad block size");
+    if ((oldEncryption != 0 && oldEncryption != 0xff00ff00) || encryption != 0)
+        return QStringLiteral("protected by a password");
+    // Walk the chain of data blocks: every link inside the file, none visited twice.
+    const qint64 blockSize = qint64(blockKb) * 1024;
+    const qint64 blocks = (size - headerSize) / blockSize;
+    QVector<bool> visited(blocks + 1, false);
+    for (qint64 block = firstBlock; block != 0;) {
+        if (block > blocks || visited[block])
+            return QStringLiteral("damaged chain of blocks");
+        visited[block] = true;
+        if (!file.seek(headerSize + (block - 1) * blockSize))
+            return file.errorString();
+        const QByteArray link = file.read(2);
+        if (link.size() != 2)
+            return QStringLiteral("damaged chain of blocks");
+        block = qFromLittleEndian<quint16>(link.constData());
+    }
+    return {};
 }
 
 void collectError(pxdoc_t*, int, const char* message, void* data)
@@ -149,6 +214,8 @@ std::unique_ptr<ParadoxTable> ParadoxTable::open(const QString& path)
     const QFileInfo info(path);
     if (!info.isFile())
         throw ParadoxError(QStringLiteral("The table %1 is missing.").arg(path));
+    if (const QString problem = headerProblem(path); !problem.isEmpty())
+        throw ParadoxError(QStringLiteral("%1 is not a Paradox table that can be read (%2).").arg(path, problem));
     d->doc = PX_new3(collectError, nullptr, nullptr, nullptr, &d->error);
     if (!d->doc)
         throw ParadoxError(QStringLiteral("The table %1 cannot be read: out of memory.").arg(path));
@@ -176,8 +243,11 @@ std::unique_ptr<ParadoxTable> ParadoxTable::open(const QString& path)
         f.name = fromCp1252(QByteArray(field->px_fname ? field->px_fname : ""));
         f.type = typeOf(field->px_ftype);
         f.length = field->px_flen;
-        if (isBlobType(f.type) && f.length < 10)
-            throw ParadoxError(QStringLiteral("%1 is damaged (memo field %2 too short).").arg(path, f.name));
+        // pxlib copies a number into a buffer of its own size: a damaged header must not
+        // hand it a longer field.
+        const int fixed = fixedLength(f.type);
+        if ((fixed > 0 && f.length != fixed) || (isBlobType(f.type) && f.length < 10) || f.length > 255)
+            throw ParadoxError(QStringLiteral("%1 is damaged (field %2 is %3 bytes long).").arg(path, f.name).arg(f.length));
         used += f.length;
         table->m_fields.append(f);
     }

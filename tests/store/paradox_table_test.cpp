@@ -146,6 +146,22 @@ TEST_F(ParadoxTableTest, BadFilesGiveClearErrors)
     writeFile("empty.db", {});
     writeFile("text.db", "Date,Location\r\n1/1/2000,Reef\r\n");
     writeFile("zeros.db", QByteArray(4096, '\0'));
+    // A good table with its header spoilt where a reader that trusted it would loop forever.
+    writeEveryKind("good.db", {{QStringLiteral("x")}});
+    QFile good(path("good.db"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    const int headerSize = quint8(bytes[2]) | quint8(bytes[3]) << 8;
+    QByteArray locked = bytes;
+    locked[0x25] = 1;
+    QByteArray looped = bytes;
+    looped[headerSize] = 1; // the first block names itself as the next
+    writeFile("locked.db", locked);
+    // The field list follows the header's fixed part: "Count", a Short, claims 9 bytes.
+    QByteArray widened = bytes;
+    widened[0x78 + 2 + 1] = 9;
+    writeFile("widened.db", widened);
+    writeFile("looped.db", looped);
     const struct {
         const char* file;
         const char* says;
@@ -154,6 +170,9 @@ TEST_F(ParadoxTableTest, BadFilesGiveClearErrors)
         {"empty.db", "not a Paradox table"},
         {"text.db", "not a Paradox table"},
         {"zeros.db", "not a Paradox table"},
+        {"locked.db", "protected by a password"},
+        {"looped.db", "damaged chain of blocks"},
+        {"widened.db", "field Count is 9 bytes long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -33,9 +33,9 @@ TEST_F(MainWindowTest, FrameHasTheTitleThirteenPagesAndOnlyThisWindowsCommandsEn
     EXPECT_EQ(main->currentPage(), Page::ZafMain);
 
     for (const char* name : {"ConfigureItem", "LoginAsNewDiverItem", "SaveChangesItem", "BackupDataItem",
-                             "RestoreDataItem", "ExitItem", "AboutItem"})
+                             "RestoreDataItem", "ExitItem", "AboutItem", "ExportItem"})
         EXPECT_TRUE(widget<QAction>(main.get(), name)->isEnabled()) << name;
-    for (const char* name : {"ExportItem", "FindItem", "QuickSynchronizationItem"})
+    for (const char* name : {"FindItem", "QuickSynchronizationItem"})
         EXPECT_FALSE(widget<QAction>(main.get(), name)->isEnabled()) << name;
     EXPECT_EQ(widget<QAction>(main.get(), "QuickSynchronizationItem")->text(),
               QStringLiteral("&Quick Synchronization with Server "));

@@ -6,6 +6,7 @@
 #include "ui/dialogs/contact.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
+#include "ui/exchange/exchange_commands.h"
 #include "ui/main_window/main_window.h"
 
 #include "ui/calculators/breathing_calculator.h"
@@ -219,6 +220,16 @@ void TMain::buildMenus()
         {"BreathingCalculatorItem", [this] { CalculatorWindows::present(&calculatorWindows(*this).breathing()); }},
         {"ConversionCalculatorItem", [this] { CalculatorWindows::present(&calculatorWindows(*this).conversion()); }},
         {"NitroxCalculatorItem", [this] { CalculatorWindows::present(&calculatorWindows(*this).nitrox()); }},
+        {"ExportItem", [this] { exchange_commands::exportTables(*this); }},
+        {"ImportCsvDiversItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("Divers")); }},
+        {"ImportCsvDiveLogsItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("DiveLog")); }},
+        {"ImportCsvDiveSitesItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("DiveSite")); }},
+        {"ImportCsvDiveResourcesItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("DiveResources")); }},
+        {"ImportCsvTravelItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("Travel")); }},
+        {"ImportCsvEquipmentItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("Equipment")); }},
+        {"ImportDiveMasterItem", [this] { exchange_commands::importDiveMaster(*this); }},
+        {"ImportAquaLand2Item", [this] { exchange_commands::importAqualand2(*this); }},
+        {"ImportAquaLand1Item", [this] { exchange_commands::importAquaGraph1(*this); }},
     };
     for (const auto& [name, run] : wired) {
         QAction* item = action(QLatin1String(name));

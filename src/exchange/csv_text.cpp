@@ -1,0 +1,165 @@
+#include "exchange/csv_text.h"
+
+#include "core/day_count.h"
+#include "core/regional_settings.h"
+
+#include <QDate>
+#include <QTime>
+
+
+namespace zaf::exchange {
+
+QString encodeCsvValue(const QString& value)
+{
+    QString encoded = value;
+    return encoded.replace(QLatin1Char(','), CsvComma);
+}
+
+QString csvLine(const QStringList& values)
+{
+    QStringList encoded;
+    encoded.reserve(values.size());
+    for (const QString& v : values)
+        encoded.append(encodeCsvValue(v));
+    return encoded.join(QLatin1Char(','));
+}
+
+namespace {
+
+/// Reads the digits at `pos`; -1 when there are none.
+int digitsAt(const QString& text, qsizetype& pos)
+{
+    int value = -1;
+    int count = 0;
+    while (pos < text.size() && text[pos].isDigit() && count < 5) {
+        value = (value < 0 ? 0 : value * 10) + text[pos].digitValue();
+        ++pos;
+        ++count;
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<double> exportedDayCount(const QString& text)
+{
+    // The order of day, month and year in the regional short date ("M/d/yyyy", "dd.MM.yyyy").
+    const QString& format = regionalSettings().shortDateFormat;
+    int parts[3] = {0, 0, 0}; // day, month, year
+    qsizetype pos = 0;
+    int part = 0;
+    for (qsizetype f = 0; f < format.size() && part < 3; ++f) {
+        const QChar letter = format[f].toLower();
+        if (letter != QLatin1Char('d') && letter != QLatin1Char('m') && letter != QLatin1Char('y'))
+            continue;
+        while (f + 1 < format.size() && format[f + 1].toLower() == letter)
+            ++f;
+        const int value = digitsAt(text, pos);
+        if (value < 0)
+            return std::nullopt;
+        parts[letter == QLatin1Char('d') ? 0 : letter == QLatin1Char('m') ? 1 : 2] = value;
+        if (++part < 3) {
+            if (pos >= text.size() || text[pos].isDigit() || text[pos].isSpace())
+                return std::nullopt;
+            ++pos; // the separator
+        }
+    }
+    const QDate date(parts[2], parts[1], parts[0]);
+    if (part != 3 || !date.isValid() || parts[2] < 1000)
+        return std::nullopt;
+    if (pos == text.size())
+        return toDayCount(date);
+    // " h:mm:ss AM"
+    if (text[pos] != QLatin1Char(' '))
+        return std::nullopt;
+    ++pos;
+    const int hour = digitsAt(text, pos);
+    if (hour < 1 || hour > 12 || pos >= text.size() || text[pos++] != QLatin1Char(':'))
+        return std::nullopt;
+    const int minute = digitsAt(text, pos);
+    if (minute < 0 || pos >= text.size() || text[pos++] != QLatin1Char(':'))
+        return std::nullopt;
+    const int second = digitsAt(text, pos);
+    const QString half = text.mid(pos).toUpper();
+    if (second < 0 || (half != QLatin1String(" AM") && half != QLatin1String(" PM")))
+        return std::nullopt;
+    const QTime time(hour % 12 + (half == QLatin1String(" PM") ? 12 : 0), minute, second);
+    if (!time.isValid())
+        return std::nullopt;
+    return toDayCount(QDateTime(date, time));
+}
+
+CsvReader::CsvReader(QString text, int expectedValues) : m_text(std::move(text)), m_expected(expectedValues)
+{
+    if (m_text.startsWith(QChar(0xfeff)))
+        m_text.remove(0, 1);
+}
+
+double CsvReader::progress() const
+{
+    return m_text.isEmpty() ? 1.0 : double(m_pos) / double(m_text.size());
+}
+
+bool CsvReader::readLine(Line& line)
+{
+    if (m_havePeeked) {
+        line = std::move(m_peeked);
+        m_havePeeked = false;
+        return true;
+    }
+    if (m_pos >= m_text.size())
+        return false;
+    qsizetype end = m_text.indexOf(QLatin1Char('\n'), m_pos);
+    qsizetype next = end < 0 ? m_text.size() : end + 1;
+    if (end < 0)
+        end = m_text.size();
+    line.lineEnd = m_text.mid(end, next - end);
+    if (end > m_pos && m_text[end - 1] == QLatin1Char('\r') && !line.lineEnd.isEmpty()) {
+        --end;
+        line.lineEnd.prepend(QLatin1Char('\r'));
+    }
+    line.values = m_text.mid(m_pos, end - m_pos).split(QLatin1Char(','));
+    m_pos = next;
+    ++m_lineNumber;
+    return true;
+}
+
+bool CsvReader::peekLine(Line& line)
+{
+    if (!m_havePeeked) {
+        Line fresh;
+        if (!readLine(fresh))
+            return false;
+        m_peeked = std::move(fresh);
+        m_havePeeked = true;
+    }
+    line = m_peeked;
+    return true;
+}
+
+bool CsvReader::next(CsvRecord& record)
+{
+    Line line;
+    if (!readLine(line))
+        return false;
+    record.firstLine = m_lineNumber - (m_havePeeked ? 1 : 0);
+    QStringList values = std::move(line.values);
+    QString lineEnd = line.lineEnd;
+    Line following;
+    // A value with a line break: the next line's first value continues this line's last.
+    // A line with a blank first value starts no record (the empty line after the header).
+    while (!values.first().trimmed().isEmpty() && values.size() < m_expected && !lineEnd.isEmpty() && peekLine(following)
+           && values.size() + following.values.size() - 1 <= m_expected) {
+        readLine(following);
+        values.last() += lineEnd + following.values.first();
+        values.append(following.values.mid(1));
+        lineEnd = following.lineEnd;
+    }
+    record.lastLine = m_lineNumber - (m_havePeeked ? 1 : 0);
+    for (QString& v : values)
+        v.replace(CsvComma, QStringLiteral(","));
+    record.values = std::move(values);
+    return true;
+}
+
+} // namespace zaf::exchange
