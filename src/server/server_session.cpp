@@ -3,6 +3,7 @@
 #include "core/trace.h"
 #include "core/ui.h"
 
+#include <QCoreApplication>
 #include <stdexcept>
 
 namespace zaf::server {
@@ -50,7 +51,9 @@ Escape ServerSession::escaper() const
 void ServerSession::restartTimer3()
 {
     m_timer3.stop();
-    m_timer3.start();
+    // Without an event loop (a command-line tool) nothing could fire it anyway.
+    if (QCoreApplication::instance())
+        m_timer3.start();
 }
 
 void ServerSession::Timer3Timer()
