@@ -13,12 +13,14 @@ const QString kConnectError = QStringLiteral("Error connecting to server.  Pleas
 
 } // namespace
 
-FtpSession::FtpSession(std::unique_ptr<FtpClient> client, QObject* parent)
-    : QObject(parent), m_client(std::move(client)), m_settings(ServerSettings::load())
+FtpSession::FtpSession(std::unique_ptr<FtpClient> client, QObject* parent, QTimer* timer2)
+    : QObject(parent), m_client(std::move(client)), m_settings(ServerSettings::load()),
+      m_timer2(timer2 ? timer2 : &m_ownTimer2)
 {
-    m_timer2.setObjectName(QStringLiteral("Timer2"));
-    m_timer2.setInterval(120000);
-    QObject::connect(&m_timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+    if (!timer2)
+        m_ownTimer2.setObjectName(QStringLiteral("Timer2"));
+    m_timer2->setInterval(120000);
+    QObject::connect(m_timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     FtpEvents& events = m_client->events;
     events.status = [this](const QString& text) { FTP1Status(text); };
     events.error = [this](int number, const QString& text) { FTP1Error(number, text); };
@@ -47,10 +49,10 @@ bool FtpSession::ftp_logon()
     }
     if (!m_client->connected()) {
         ui().message(QStringLiteral("Connection Failure"), MessageKind::Error);
-        m_timer2.stop();
+        m_timer2->stop();
         return false;
     }
-    m_timer2.start();
+    m_timer2->start();
     return true;
 }
 
@@ -112,8 +114,8 @@ QString FtpSession::ensureDiverDirectory(const QString& userName, const QString&
 
 void FtpSession::restartTimer2()
 {
-    m_timer2.stop();
-    m_timer2.start();
+    m_timer2->stop();
+    m_timer2->start();
 }
 
 void FtpSession::FTP1Status(const QString& text)
@@ -178,7 +180,7 @@ void FtpSession::Timer2Timer()
         } catch (const FtpError&) {
         }
     }
-    m_timer2.stop();
+    m_timer2->stop();
     ui().setStatus(kPressF1);
 }
 

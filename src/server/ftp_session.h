@@ -26,8 +26,9 @@ public:
 /// directories the transfers need.
 class FtpSession : public QObject {
 public:
-    /// Takes the client and hooks its events to this session.
-    explicit FtpSession(std::unique_ptr<FtpClient> client, QObject* parent = nullptr);
+    /// Takes the client and hooks its events to this session. `timer2` is the window's
+    /// inactivity timer when it has one; otherwise the session keeps its own.
+    explicit FtpSession(std::unique_ptr<FtpClient> client, QObject* parent = nullptr, QTimer* timer2 = nullptr);
     ~FtpSession() override;
 
     FtpClient& client() { return *m_client; }
@@ -70,7 +71,7 @@ public:
 
     /// The inactivity disconnect.
     void Timer2Timer();
-    QTimer& timer2() { return m_timer2; }
+    QTimer& timer2() { return *m_timer2; }
 
 private:
     void restartTimer2();
@@ -78,7 +79,8 @@ private:
     std::unique_ptr<FtpClient> m_client;
     ServerSettings m_settings;
     TransferProgress* m_progress = nullptr;
-    QTimer m_timer2;
+    QTimer m_ownTimer2;
+    QTimer* m_timer2 = nullptr;
     bool m_cancelledBefore = false; ///< the cancel flag as a transfer found it
 };
 

@@ -31,6 +31,18 @@ bool PictureDownload::sharingOn()
     return true;
 }
 
+void PictureDownload::prepareDownloads(const QString& ownerName, const QString& ownerEmail)
+{
+    // A shared area that cannot be entered shows in the download's own message.
+    try {
+        m_session.ensureDirectory(QLatin1String(RemoteUserData));
+        m_session.client().setBinary();
+    } catch (const FtpError& error) {
+        write_debug_message(QStringLiteral("TMain.download_picture"), error.text());
+    }
+    makeOwnerDirectories(ownerName, ownerEmail);
+}
+
 PictureDownload::Outcome PictureDownload::fetch(const QString& storedName, const QString& missingMessage)
 {
     const QString remote = remotePicturePath(storedName);
@@ -71,13 +83,7 @@ PictureDownload::Outcome PictureDownload::downloadPicture(const QString& storedN
     if (!m_session.logonIfNeeded())
         return Outcome::NotConnected;
     const QString missing = QStringLiteral("Error downloading picture.  It may no longer exist.");
-    try {
-        m_session.ensureDirectory(QLatin1String(RemoteUserData));
-        m_session.client().setBinary();
-    } catch (const FtpError& error) {
-        write_debug_message(QStringLiteral("TMain.download_picture"), error.text());
-    }
-    makeOwnerDirectories(ownerName, ownerEmail);
+    prepareDownloads(ownerName, ownerEmail);
     ui().setStatus(QStringLiteral("Downloading Picture"));
     const Outcome outcome = fetch(storedName, missing);
     ui().setStatus(QStringLiteral("Done."));
@@ -94,13 +100,7 @@ int PictureDownload::downloadPictureList(const QString& pictureList, const QStri
     ui().setStatus(QStringLiteral("Connecting to server."));
     if (!m_session.logonIfNeeded())
         return 0;
-    try {
-        m_session.ensureDirectory(QLatin1String(RemoteUserData));
-        m_session.client().setBinary();
-    } catch (const FtpError& error) {
-        write_debug_message(QStringLiteral("TMain.Button32Click"), error.text());
-    }
-    makeOwnerDirectories(ownerName, ownerEmail);
+    prepareDownloads(ownerName, ownerEmail);
     ui().setStatus(QStringLiteral("Downloading Pictures"));
 
     const QString missing = QStringLiteral("Error downloading picture.  It may have been removed by the owner.");

@@ -46,6 +46,8 @@ public:
 
 private:
     bool sharingOn();
+    /// The shared area entered, binary transfers, the owner's local directories.
+    void prepareDownloads(const QString& ownerName, const QString& ownerEmail);
     Outcome fetch(const QString& storedName, const QString& missingMessage);
     void fetchRecordIfMissing(const QString& storedName, const QString& ownerName, const QString& ownerEmail);
 

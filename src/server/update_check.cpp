@@ -41,15 +41,18 @@ bool UpdateWindow::startUpdater(const QString& program, const QString& workingDi
     return QProcess::startDetached(program, {}, workingDirectory);
 }
 
-Updates::Updates(FtpSession& session, UpdateWindow& window, QObject* parent)
-    : QObject(parent), m_session(session), m_window(window)
+Updates::Updates(FtpSession& session, UpdateWindow& window, QObject* parent, QTimer* timer4, QTimer* timer5)
+    : QObject(parent), m_session(session), m_window(window), m_timer4(timer4 ? timer4 : &m_ownTimer4),
+      m_timer5(timer5 ? timer5 : &m_ownTimer5)
 {
-    m_timer4.setObjectName(QStringLiteral("Timer4"));
-    m_timer5.setObjectName(QStringLiteral("Timer5"));
-    m_timer4.setInterval(500);
-    m_timer5.setInterval(500);
-    connect(&m_timer4, &QTimer::timeout, this, [this] { Timer4Timer(); });
-    connect(&m_timer5, &QTimer::timeout, this, [this] { Timer5Timer(); });
+    if (!timer4)
+        m_ownTimer4.setObjectName(QStringLiteral("Timer4"));
+    if (!timer5)
+        m_ownTimer5.setObjectName(QStringLiteral("Timer5"));
+    m_timer4->setInterval(500);
+    m_timer5->setInterval(500);
+    connect(m_timer4, &QTimer::timeout, this, [this] { Timer4Timer(); });
+    connect(m_timer5, &QTimer::timeout, this, [this] { Timer5Timer(); });
 }
 
 const QStringList& Updates::templateNames()
@@ -74,7 +77,7 @@ void Updates::CheckforUpdates1Click()
 
 void Updates::armCheck()
 {
-    m_timer4.start();
+    m_timer4->start();
 }
 
 void Updates::Timer4Timer()
@@ -82,11 +85,11 @@ void Updates::Timer4Timer()
     TraceScope trace(QStringLiteral("TMain.Timer4Timer(Sender: TObject)"));
     if (m_window.updateCheckMustWait()) {
         // The timer fires again; the check waits for the diver to finish there.
-        if (!m_timer4.isActive())
-            m_timer4.start();
+        if (!m_timer4->isActive())
+            m_timer4->start();
         return;
     }
-    m_timer4.stop();
+    m_timer4->stop();
     const bool reachable = testConnection ? testConnection() : m_session.testConnection();
     if (reachable) {
         setCancel(false);
@@ -120,7 +123,7 @@ void Updates::Check_4_updates()
     if (m_list.programIsLatest)
         ui().setStatus(QStringLiteral("You have the latest version."));
     if (m_list.program)
-        m_timer5.start();
+        m_timer5->start();
     config().lastUpdateCheck = toDayCount(clock().now().date());
 
     if (!m_list.program) {
@@ -201,7 +204,7 @@ bool Updates::fetchSignedUpdate(const QString& name)
 
 void Updates::Timer5Timer()
 {
-    m_timer5.stop();
+    m_timer5->stop();
     if (ui().askYesNoCancel(QStringLiteral("There is an Upgrade available.  Upgrade now?")) != Answer::Yes)
         return;
     m_window.saveConfiguration();

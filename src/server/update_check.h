@@ -18,7 +18,10 @@ class UpdateWindow;
 /// this program; help and templates are data and are only ever read.
 class Updates : public QObject {
 public:
-    Updates(FtpSession& session, UpdateWindow& window, QObject* parent = nullptr);
+    /// `timer4` and `timer5` are the window's when it has them; otherwise the object keeps
+    /// its own.
+    Updates(FtpSession& session, UpdateWindow& window, QObject* parent = nullptr, QTimer* timer4 = nullptr,
+            QTimer* timer5 = nullptr);
 
     /// The reachability probe before a check; the file session's own until set.
     std::function<bool()> testConnection;
@@ -36,8 +39,8 @@ public:
 
     /// What the last check found.
     const UpdateList& lastCheck() const { return m_list; }
-    QTimer& timer4() { return m_timer4; }
-    QTimer& timer5() { return m_timer5; }
+    QTimer& timer4() { return *m_timer4; }
+    QTimer& timer5() { return *m_timer5; }
 
     /// The four web templates, in the order they are fetched.
     static const QStringList& templateNames();
@@ -52,8 +55,10 @@ private:
     FtpSession& m_session;
     UpdateWindow& m_window;
     UpdateList m_list;
-    QTimer m_timer4;
-    QTimer m_timer5;
+    QTimer m_ownTimer4;
+    QTimer m_ownTimer5;
+    QTimer* m_timer4 = nullptr;
+    QTimer* m_timer5 = nullptr;
 };
 
 } // namespace zaf::server

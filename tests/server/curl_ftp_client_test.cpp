@@ -1,5 +1,5 @@
-#include "ftp_kit.h"
 #include "server/curl_ftp_client.h"
+#include "support/ftp_kit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,7 +51,7 @@ protected:
     {
         ZAF_REQUIRE_FTP_KIT(kit());
         ASSERT_TRUE(local.isValid());
-        const ServerSettings s = kit().settings();
+        const ServerSettings s = kitSettings(kit());
         client.setAccount(s.host, s.ftpPort, s.user, s.password);
         log.attach(client);
     }
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(CurlFtp, AWrongPasswordLeavesTheClientDisconnected)
 {
-    const ServerSettings s = kit().settings();
+    const ServerSettings s = kitSettings(kit());
     client.setAccount(s.host, s.ftpPort, s.user, QStringLiteral("wrong"));
     client.connect();
     EXPECT_FALSE(client.connected());

@@ -1,7 +1,7 @@
 #include "core/cancel_flag.h"
-#include "ftp_kit.h"
 #include "server/curl_ftp_client.h"
 #include "server/ftp_session.h"
+#include "support/ftp_kit.h"
 #include "support/process_state.h"
 #include "support/scripted_ui.h"
 
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         ZAF_REQUIRE_FTP_KIT(sharedFtpKit());
-        session.setSettings(sharedFtpKit().settings());
+        session.setSettings(kitSettings(sharedFtpKit()));
         session.setProgress(&progress);
     }
 
@@ -54,7 +54,7 @@ TEST_F(Session, ALogonArmsTheInactivityTimerAndItDisconnects)
 
 TEST_F(Session, ALogonThatFailsSaysSoAndTheCallerAddsItsOwnMessage)
 {
-    ServerSettings nowhere = sharedFtpKit().settings();
+    ServerSettings nowhere = kitSettings(sharedFtpKit());
     nowhere.password = QStringLiteral("not the account's");
     session.setSettings(nowhere);
     EXPECT_FALSE(session.logonIfNeeded());
@@ -77,7 +77,7 @@ TEST_F(Session, TheProbeNeedsNoAccountCheckAndSaysWhenTheServerIsAway)
     session.accountCheck = [] { ADD_FAILURE() << "the probe ran the account check"; return false; };
     EXPECT_TRUE(session.testConnection());
     session.Timer2Timer();
-    ServerSettings away = sharedFtpKit().settings();
+    ServerSettings away = kitSettings(sharedFtpKit());
     away.ftpPort = 1; // nothing listens there
     session.setSettings(away);
     EXPECT_FALSE(session.testConnection());

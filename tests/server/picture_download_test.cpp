@@ -1,10 +1,10 @@
 #include "core/cancel_flag.h"
 #include "core/config_record.h"
 #include "core/program_dir.h"
-#include "ftp_kit.h"
 #include "server/curl_ftp_client.h"
 #include "server/ftp_session.h"
 #include "server/picture_download.h"
+#include "support/ftp_kit.h"
 #include "support/process_state.h"
 #include "support/scripted_ui.h"
 
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         ZAF_REQUIRE_FTP_KIT(sharedFtpKit());
-        session.setSettings(sharedFtpKit().settings());
+        session.setSettings(kitSettings(sharedFtpKit()));
         config().enablePictureSharing = true;
         download.hasPictureRecord = [this](const QString& name) { return records.contains(name); };
         download.fetchPictureRecord = [this](const QString& name, const QString& owner, const QString& email) {

@@ -1,12 +1,12 @@
 #include "core/config_record.h"
 #include "core/day_count.h"
 #include "core/program_dir.h"
-#include "ftp_kit.h"
 #include "server/curl_ftp_client.h"
 #include "server/ftp_session.h"
 #include "server/signature.h"
 #include "server/update_check.h"
 #include "server/update_window.h"
+#include "support/ftp_kit.h"
 #include "support/process_state.h"
 #include "support/scripted_ui.h"
 
@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         ZAF_REQUIRE_FTP_KIT(kit);
-        session.setSettings(kit.settings());
+        session.setSettings(kitSettings(kit));
         QDir().mkpath(helpDirectory());
         QDir().mkpath(templatesDirectory());
     }

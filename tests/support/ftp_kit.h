@@ -20,8 +20,6 @@ public:
     bool running() const { return m_running; }
     QString error() const { return m_error; }
     int port() const { return m_port; }
-    /// The settings that name this server with the kit's account.
-    server::ServerSettings settings() const;
     /// Where a remote path ("/home/zaf/...") lives on this computer.
     QString localPath(const QString& remotePath) const;
     /// Writes a file into the file area as the club would, outside the account's rights.
@@ -35,8 +33,17 @@ private:
     QString m_error;
 };
 
-/// One kit for the tests that only read and write files in it, started on first use.
+/// One kit for the tests that only read and write files in it, started on first use and
+/// stopped when the test program ends.
 FtpKit& sharedFtpKit();
+
+/// The settings that name the kit's file area with the kit's account.
+inline server::ServerSettings kitSettings(const FtpKit& kit)
+{
+    server::ServerSettings s = server::ServerSettings::defaults();
+    s.ftpPort = kit.port();
+    return s;
+}
 
 /// Makes the Qt event loop's timers usable in tests without an application object.
 void ensureCoreApplication();

@@ -1,4 +1,4 @@
-#include "ftp_kit.h"
+#include "support/ftp_kit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,13 +73,6 @@ void FtpKit::stop()
         return;
     QProcess::execute(kitScript("stop.sh"), {m_dir.path()});
     m_running = false;
-}
-
-server::ServerSettings FtpKit::settings() const
-{
-    server::ServerSettings s = server::ServerSettings::defaults();
-    s.ftpPort = m_port;
-    return s;
 }
 
 QString FtpKit::localPath(const QString& remotePath) const
