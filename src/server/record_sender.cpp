@@ -7,6 +7,7 @@
 #include "core/trace.h"
 #include "core/ui.h"
 #include "server/ftp_client.h"
+#include "server/ftp_session.h"
 #include "server/jpeg_reencode.h"
 #include "server/server_session.h"
 #include "server/server_statements.h"
@@ -91,32 +92,22 @@ bool replaceOnServer(ServerSession& s, const QString& base, store::Table& t)
     return false;
 }
 
-void ensureRemoteDirectory(FtpClient& ftp, const QString& dir)
-{
-    try {
-        ftp.changeDirectory(dir);
-    } catch (const FtpError&) {
-        ftp.makeDirectory(dir);
-    }
-}
-
 enum class Upload { Done, NotMarked };
 
 // Sends the picture file of a Pictures record, re-encoded at the shared picture quality.
 Upload uploadPicture(SyncContext& c, store::Table& t)
 {
     ui().setStatus(QStringLiteral("Sending Pictures..."));
-    FtpClient* ftp = c.ftp;
-    if (ftp && !ftp->connected() && c.ftpLogon)
-        c.ftpLogon();
-    if (!ftp || !ftp->connected()) {
-        if (ftp) {
-            try {
-                ftp->abort();
-                ftp->disconnect();
-            } catch (const FtpError&) {
-            }
+    FtpClient& ftp = c.ftp.client();
+    if (!ftp.connected())
+        c.ftp.ftp_logon();
+    if (!ftp.connected()) {
+        try {
+            ftp.abort();
+            ftp.disconnect();
+        } catch (const FtpError&) {
         }
+        c.ftp.timer2().stop();
         return Upload::NotMarked;
     }
     const QString owner = t[fld::OwnerName].asString().trimmed();
@@ -124,18 +115,15 @@ Upload uploadPicture(SyncContext& c, store::Table& t)
     const QString stored = t[fld::FileName].asString();
     const QString remoteName = QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
     try {
-        ftp->changeDirectory(kHome);
+        ftp.changeDirectory(kHome);
     } catch (const FtpError&) {
         return Upload::NotMarked;
     }
     try {
-        ensureRemoteDirectory(*ftp, kUserData);
-        ensureRemoteDirectory(*ftp, kUserData + QLatin1Char('/') + owner.left(2));
-        ensureRemoteDirectory(*ftp, kUserData + QLatin1Char('/') + owner.left(2) + QLatin1Char('/') + owner
-                                        + QLatin1Char('_') + email);
-        ftp->setBinary();
+        c.ftp.ensureDiverDirectory(owner, email);
+        ftp.setBinary();
     } catch (const FtpError&) {
-        setCancel(true);
+        // An owner that names no directory level, or a server that refused: not sent.
         return Upload::NotMarked;
     }
     // A name that would leave the pictures directory gives no path, so no file outside it
@@ -148,7 +136,7 @@ Upload uploadPicture(SyncContext& c, store::Table& t)
     if (!reencodeJpeg(local, temp, config().pictureQuality))
         return Upload::Done; // not a picture: the row is on the server, there is no file to send
     try {
-        ftp->upload(temp, kUserData + QLatin1Char('/') + remoteName);
+        ftp.upload(temp, kUserData + QLatin1Char('/') + remoteName);
     } catch (const FtpError&) {
         setCancel(true);
         return Upload::NotMarked;
@@ -275,7 +263,7 @@ SyncOutcome Update_Server_Records(SyncContext& c)
     SyncView& view = viewOf(c);
     view.showStartPage();
     c.data.Commit_Changes();
-    if (!c.testConnection()) {
+    if (!c.ftp.testConnection()) {
         write_debug_message(procedure, QStringLiteral("exit"));
         return outcome;
     }
@@ -299,9 +287,9 @@ SyncOutcome Update_Server_Records(SyncContext& c)
 
     ui().setStatus(QStringLiteral("Connecting to server."));
     ui().processEvents();
-    auto ftpConnected = [&] { return c.ftp && c.ftp->connected(); };
-    if (!ftpConnected() && c.ftpLogon)
-        c.ftpLogon();
+    auto ftpConnected = [&] { return c.ftp.connected(); };
+    if (!ftpConnected())
+        c.ftp.ftp_logon();
     if (ftpConnected()) {
         ui().setBusyCursor(true);
         view.setPageControlEnabled(false);
@@ -309,8 +297,8 @@ SyncOutcome Update_Server_Records(SyncContext& c)
         view.setCancelButtonVisible(true);
         if (c.verify && nowDayCount() - 60 > config().lastServerVerification)
             c.verify();
-        if (!ftpConnected() && c.ftpLogon)
-            c.ftpLogon();
+        if (!ftpConnected())
+            c.ftp.ftp_logon();
         if (ftpConnected()) {
             outcome.ran = true;
             store::TData_Form& d = c.data;

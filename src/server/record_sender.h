@@ -12,7 +12,7 @@ class Table;
 
 namespace zaf::server {
 
-class FtpClient;
+class FtpSession;
 class ServerSession;
 
 /// What a synchronization shows and switches in the main window while it runs. Every
@@ -39,12 +39,9 @@ struct SyncContext {
     ServerSession& session;
     store::TData_Form& data;
     AccountCheckContext& account;
-    FtpClient* ftp = nullptr;
+    /// The file area: the reachability probe, the logon and the picture uploads.
+    FtpSession& ftp;
     SyncView* view = nullptr;
-    /// The reachability probe (test_connection).
-    std::function<bool()> testConnection;
-    /// Logs on to the file server when it is not connected (ftp_logon).
-    std::function<void()> ftpLogon;
     /// The verification pass against the server's records, when it is due; unset: skipped.
     std::function<void()> verify;
 };

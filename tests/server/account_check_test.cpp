@@ -106,20 +106,20 @@ TEST_F(AccountCheck, TheReservedNameNeverTouchesTheServer)
     check_server_login(c);
     EXPECT_FALSE(menusEnabled);
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(ftp.connects, 0);
+    EXPECT_EQ(ftp->connects, 0);
     EXPECT_EQ(serverCount(QStringLiteral("Registration")), 0);
 }
 
 TEST_F(AccountCheck, AnUnreachableServerWritesNothing)
 {
-    ftp.reachable = false;
+    ftp->reachable = false;
     AccountCheckContext c = accountContext();
     check_server_login(c);
     EXPECT_TRUE(menusEnabled);
     EXPECT_EQ(ui.statuses.value(ui.statuses.size() - 1),
               QStringLiteral("Error connecting to server.  Please try again later."));
     EXPECT_EQ(serverCount(QStringLiteral("Registration")), 0);
-    EXPECT_EQ(ftp.timeouts, (QList<int>{10000, 0}));
+    EXPECT_EQ(ftp->timeouts, (QList<int>{10000, 0}));
 }
 
 TEST_F(AccountCheck, TheSharedAccountMayOnlySelectInsertAndDelete)

@@ -230,14 +230,14 @@ TEST_F(SendRecords, PicturesAreUploadedAtTheSharedQualityAndConfinedToTheirDirec
     addRecord(data.Pictures_Table, {{"FileName", R"(Jo\bad.jpg)"}, {"Title", "Bad"}});
 
     synchronize();
-    const QString uploaded = ftp.local(QStringLiteral("/home/zaf/user_data/Jo/Jo_jo@example.org/reef.jpg"));
+    const QString uploaded = ftp->local(QStringLiteral("/home/zaf/user_data/Jo/Jo_jo@example.org/reef.jpg"));
     ASSERT_TRUE(QFile::exists(uploaded));
     EXPECT_LT(QFileInfo(uploaded).size(), QFileInfo(original).size() * 2 / 3) << "re-encoded at 40 per cent";
     EXPECT_TRUE(reencodeJpeg(uploaded, state.home.path() + QStringLiteral("/check.jpg"), 90)) << "still a picture";
-    EXPECT_TRUE(ftp.made.contains(QStringLiteral("/home/zaf/user_data/Jo/Jo_jo@example.org")));
-    EXPECT_TRUE(ftp.binary);
+    EXPECT_TRUE(ftp->made.contains(QStringLiteral("/home/zaf/user_data/Jo/Jo_jo@example.org")));
+    EXPECT_TRUE(ftp->binary);
     // Neither the name with ".." nor the file that is no picture was uploaded.
-    EXPECT_EQ(ftp.uploads, QStringList{QStringLiteral("/home/zaf/user_data/Jo/Jo_jo@example.org/reef.jpg")});
+    EXPECT_EQ(ftp->uploads, QStringList{QStringLiteral("/home/zaf/user_data/Jo/Jo_jo@example.org/reef.jpg")});
     EXPECT_EQ(serverCount(QStringLiteral("Pictures")), 3);
 
     // The good picture and the non-picture are marked sent; the confined name is not.
@@ -254,7 +254,7 @@ TEST_F(SendRecords, AFailedUploadCancelsAndLeavesThePictureUnsent)
     writeJpeg(picturesDirectory() + QStringLiteral("/Jo/Jo_jo@example.org/a.jpg"), 90);
     addRecord(data.Pictures_Table, {{"FileName", R"(Jo\Jo_jo@example.org\a.jpg)"}, {"Title", "A"}});
     addRecord(data.MenuItems_Table, {{"Menu", "Suit"}, {"Item", "Dry"}, {"CopyOnServer", "False"}});
-    ftp.failUpload = [](const QString&) { return true; };
+    ftp->failUpload = [](const QString&) { return true; };
     synchronize();
     EXPECT_TRUE(cancelRequested());
     EXPECT_EQ(unsent(data.Pictures_Table), 1);
@@ -279,8 +279,8 @@ TEST_F(SendRecords, NoFileServerMeansNoSendAndTheMessage)
     addRecord(data.DiveLog_Table, {{"DiverName", "Jo"}, {"DiveNumber", "1"}});
     AccountCheckContext c = accountContext();
     check_server_login(c);
-    ftp.disconnect();
-    ftp.reachable = false;
+    ftp->disconnect();
+    ftp->reachable = false;
     const SyncOutcome outcome = synchronize();
     EXPECT_FALSE(outcome.ran);
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("Error connecting to server.  Please try again later."));

@@ -3,7 +3,7 @@
 #include "qstring_printer.h"
 
 #include "core/config_record.h"
-#include "server/connection_probe.h"
+#include "server/ftp_session.h"
 #include "server/record_sender.h"
 #include "server/server_account.h"
 #include "server/server_session.h"
@@ -130,7 +130,12 @@ protected:
                                   "DiveComputer", "Pictures", "MenuItems", "MessageBoard", "Registration", "Feedback"})
             ASSERT_TRUE(raw->query(QStringLiteral("DELETE FROM ") + QLatin1String(table)));
         StoreTest::SetUp();
-        ASSERT_TRUE(QDir().mkpath(ftp.local(QStringLiteral("/home/zaf"))));
+        ASSERT_TRUE(QDir().mkpath(ftp->local(QStringLiteral("/home/zaf"))));
+        ftpSession.setSettings(settings);
+        ftpSession.accountCheck = [this] {
+            server::AccountCheckContext c = accountContext();
+            return server::passServerPasswordTest(c);
+        };
         session = std::make_unique<server::ServerSession>(server::makeMariaDbConnection(), settings);
     }
 
@@ -154,7 +159,7 @@ protected:
     }
     server::AccountCheckContext accountContext()
     {
-        return {*session, data, account, [this] { return typed; }, [this] { return server::test_connection(&ftp, settings); },
+        return {*session, data, account, [this] { return typed; }, [this] { return ftpSession.testConnection(); },
                 [this](bool on) { menusEnabled = on; }, QStringLiteral("support@example.org")};
     }
 
@@ -162,17 +167,15 @@ protected:
     server::SyncOutcome synchronize(server::SyncView* syncView = nullptr)
     {
         server::AccountCheckContext acc = accountContext();
-        server::SyncContext c{*session, data, acc, &ftp, syncView, acc.testConnection, [this] {
-                                  ftp.setAccount(settings.host, settings.ftpPort, settings.user, settings.password);
-                                  ftp.connect();
-                              }};
+        server::SyncContext c{*session, data, acc, ftpSession, syncView};
         return server::Update_Server_Records(c);
     }
 
     server::ServerSettings settings;
     std::unique_ptr<server::SqlConnection> raw;
     std::unique_ptr<server::ServerSession> session;
-    FakeFtpClient ftp{state.home.path() + QStringLiteral("/ftproot")};
+    FakeFtpClient* ftp = new FakeFtpClient(state.home.path() + QStringLiteral("/ftproot"));
+    server::FtpSession ftpSession{std::unique_ptr<server::FtpClient>(ftp)};
     server::ServerAccount account;
     QString typed = QStringLiteral("reef42");
     bool menusEnabled = false;
