@@ -1,5 +1,6 @@
 #include "core/cancel_flag.h"
 #include "core/program_dir.h"
+#include "server/curl_ftp_client.h"
 #include "server/jpeg_reencode.h"
 #include "server/server_schema.h"
 #include "server/sql_values.h"
@@ -285,4 +286,28 @@ TEST_F(SendRecords, NoFileServerMeansNoSendAndTheMessage)
     EXPECT_FALSE(outcome.ran);
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("Error connecting to server.  Please try again later."));
     EXPECT_EQ(serverCount(QStringLiteral("DiveLog")), 0);
+}
+
+// The whole way with the kit's own file server: the picture arrives re-encoded and comes
+// back down as a picture.
+TEST_F(SendRecords, APictureMakesTheRoundTripThroughTheKitsFileServer)
+{
+    const QString original = picturesDirectory() + QStringLiteral("/Jo/Jo_jo@example.org/kit.jpg");
+    writeJpeg(original, 98);
+    addRecord(data.Pictures_Table, {{"FileName", R"(Jo\Jo_jo@example.org\kit.jpg)"}, {"Title", "Kit"}});
+    // A copy left by an earlier run must not pass for this one's.
+    QFile::remove(test::TestKit::dir() + QStringLiteral("/ftp/home/zaf/user_data/Jo/Jo_jo@example.org/kit.jpg"));
+    FtpSession files(std::make_unique<CurlFtpClient>());
+    files.setSettings(settings);
+    const SyncOutcome outcome = synchronizeWith(files);
+    ASSERT_TRUE(outcome.ran) << "the kit's file server did not answer on port " << settings.ftpPort;
+    EXPECT_EQ(outcome.notSent, 0);
+    EXPECT_EQ(unsent(data.Pictures_Table), 0);
+
+    const QString back = state.home.path() + QStringLiteral("/back.jpg");
+    files.client().setBinary();
+    files.client().download(QStringLiteral("/home/zaf/user_data/Jo/Jo_jo@example.org/kit.jpg"), back);
+    ASSERT_TRUE(QFile::exists(back));
+    EXPECT_LT(QFileInfo(back).size(), QFileInfo(original).size() * 2 / 3);
+    EXPECT_TRUE(reencodeJpeg(back, state.home.path() + QStringLiteral("/check.jpg"), 90));
 }

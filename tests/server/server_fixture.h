@@ -166,8 +166,13 @@ protected:
     /// Runs a quick synchronization with this fixture's parts.
     server::SyncOutcome synchronize(server::SyncView* syncView = nullptr)
     {
+        return synchronizeWith(ftpSession, syncView);
+    }
+    /// The same with another file area session.
+    server::SyncOutcome synchronizeWith(server::FtpSession& files, server::SyncView* syncView = nullptr)
+    {
         server::AccountCheckContext acc = accountContext();
-        server::SyncContext c{*session, data, acc, ftpSession, syncView};
+        server::SyncContext c{*session, data, acc, files, syncView};
         return server::Update_Server_Records(c);
     }
 
