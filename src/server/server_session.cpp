@@ -8,15 +8,19 @@
 
 namespace zaf::server {
 
-ServerSession::ServerSession(std::unique_ptr<SqlConnection> connection, ServerSettings settings)
-    : m_connection(std::move(connection)), m_settings(std::move(settings))
+ServerSession::ServerSession(std::unique_ptr<SqlConnection> connection, ServerSettings settings, QTimer* timer3)
+    : m_connection(std::move(connection)), m_settings(std::move(settings)), m_timer3(timer3 ? timer3 : &m_ownTimer3)
 {
-    m_timer3.setObjectName(QStringLiteral("Timer3"));
-    m_timer3.setInterval(InactivityMs);
-    QObject::connect(&m_timer3, &QTimer::timeout, [this] { Timer3Timer(); });
+    if (!timer3)
+        m_ownTimer3.setObjectName(QStringLiteral("Timer3"));
+    m_timer3->setInterval(InactivityMs);
+    m_timeout = QObject::connect(m_timer3, &QTimer::timeout, [this] { Timer3Timer(); });
 }
 
-ServerSession::~ServerSession() = default;
+ServerSession::~ServerSession()
+{
+    QObject::disconnect(m_timeout);
+}
 
 void ServerSession::SQLConnect()
 {
@@ -50,15 +54,15 @@ Escape ServerSession::escaper() const
 
 void ServerSession::restartTimer3()
 {
-    m_timer3.stop();
+    m_timer3->stop();
     // Without an event loop (a command-line tool) nothing could fire it anyway.
     if (QCoreApplication::instance())
-        m_timer3.start();
+        m_timer3->start();
 }
 
 void ServerSession::Timer3Timer()
 {
-    m_timer3.stop();
+    m_timer3->stop();
     if (m_connected)
         SQLDisconnect();
     ui().setStatus(QStringLiteral("Press F1 for help"));

@@ -18,8 +18,10 @@ class ServerSession {
 public:
     static constexpr int InactivityMs = 120000;
 
+    /// `timer3` is the window's inactivity timer when it has one; otherwise the session
+    /// keeps its own.
     explicit ServerSession(std::unique_ptr<SqlConnection> connection = makeMariaDbConnection(),
-                           ServerSettings settings = ServerSettings::load());
+                           ServerSettings settings = ServerSettings::load(), QTimer* timer3 = nullptr);
     ~ServerSession();
     ServerSession(const ServerSession&) = delete;
     ServerSession& operator=(const ServerSession&) = delete;
@@ -52,7 +54,7 @@ public:
     void restartTimer3();
     /// `Timer3` fired: disconnects and puts "Press F1 for help" in the status bar.
     void Timer3Timer();
-    QTimer& timer3() { return m_timer3; }
+    QTimer& timer3() { return *m_timer3; }
 
     /// "Number of records to return" (`ComboBox5`) as it reads now.
     QString rowLimitText = QStringLiteral("10");
@@ -66,7 +68,9 @@ private:
     std::unique_ptr<SqlConnection> m_connection;
     ServerSettings m_settings;
     bool m_connected = false;
-    QTimer m_timer3;
+    QTimer m_ownTimer3;
+    QTimer* m_timer3 = nullptr;
+    QMetaObject::Connection m_timeout;
 };
 
 } // namespace zaf::server
