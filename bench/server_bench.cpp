@@ -16,12 +16,13 @@
 #include "store/data_form.h"
 #include "store/field_names.h"
 #include "support/process_state.h"
+#include "support/sample_jpeg.h"
+#include "support/test_kit.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <chrono>
-#include <jpeglib.h>
 #include <optional>
 
 namespace {
@@ -30,60 +31,6 @@ using namespace zaf;
 
 constexpr int kDives = 1000;
 constexpr int kPictures = 200;
-
-std::optional<server::ServerSettings> kitSettings()
-{
-    const QString dir = qEnvironmentVariable("ZAF_TEST_KIT_DIR");
-    QFile env(dir + QStringLiteral("/kit.env"));
-    if (dir.isEmpty() || !env.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    server::ServerSettings s = server::ServerSettings::defaults();
-    for (const QByteArray& line : env.readAll().split('\n')) {
-        const QList<QByteArray> kv = line.trimmed().split('=');
-        if (kv.size() == 2 && kv[0] == "ZAF_KIT_DB_PORT")
-            s.databasePort = kv[1].toInt();
-        if (kv.size() == 2 && kv[0] == "ZAF_KIT_FTP_PORT")
-            s.ftpPort = kv[1].toInt();
-    }
-    return s;
-}
-
-// A photo-sized picture (640 x 480) with detail, as a diver's camera gives.
-QByteArray samplePicture()
-{
-    const int w = 640, h = 480;
-    std::vector<unsigned char> pixels(size_t(w) * h * 3);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            unsigned char* p = &pixels[(size_t(y) * w + x) * 3];
-            p[0] = static_cast<unsigned char>(x + y);
-            p[1] = static_cast<unsigned char>((x * y) >> 3);
-            p[2] = static_cast<unsigned char>((x ^ y) * 3);
-        }
-    jpeg_compress_struct info{};
-    jpeg_error_mgr err{};
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = w;
-    info.image_height = h;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 92, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = &pixels[size_t(info.next_scanline) * w * 3];
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
-    std::free(out);
-    return bytes;
-}
 
 /// A diver's log of a thousand entries and two hundred pictures, all unsent.
 struct Log {
@@ -97,7 +44,7 @@ struct Log {
         config().pictureQuality = 60;
         config().enableRecordSharing = true;
         data.DataCreate();
-        const QByteArray picture = samplePicture();
+        const QByteArray picture = test::sampleJpeg(640, 480, 92); // photo-sized
         const QString dir = picturesDirectory() + QStringLiteral("/Jo/Jo_jo@example.org");
         QDir().mkpath(dir);
         data.bulkWrite([&] {
@@ -171,7 +118,7 @@ double seconds(std::chrono::steady_clock::time_point since)
 
 void BM_QuickSynchronization(benchmark::State& state)
 {
-    const std::optional<server::ServerSettings> kit = kitSettings();
+    const std::optional<server::ServerSettings> kit = test::TestKit::settings();
     if (!kit) {
         state.SkipWithError("no sharing server kit: set ZAF_TEST_KIT_DIR");
         return;

@@ -5,9 +5,9 @@
 #include "server/server_schema.h"
 #include "server/sql_values.h"
 #include "server_fixture.h"
+#include "support/sample_jpeg.h"
 
 #include <QFileInfo>
-#include <jpeglib.h>
 
 using namespace zaf;
 using namespace zaf::server;
@@ -15,43 +15,12 @@ using zaf::test::KitTest;
 
 namespace {
 
-// A picture with enough detail that the quality setting shows in the file size.
 void writeJpeg(const QString& path, int quality)
 {
-    const int w = 160, h = 120;
-    std::vector<unsigned char> pixels(size_t(w) * h * 3);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            unsigned char* p = &pixels[(size_t(y) * w + x) * 3];
-            p[0] = static_cast<unsigned char>((x * 7 + y * 3) & 0xff);
-            p[1] = static_cast<unsigned char>((x * y) & 0xff);
-            p[2] = static_cast<unsigned char>((x ^ y) * 5 & 0xff);
-        }
-    jpeg_compress_struct info{};
-    jpeg_error_mgr err{};
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = w;
-    info.image_height = h;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = &pixels[size_t(info.next_scanline) * w * 3];
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(out), qint64(size));
-    std::free(out);
+    f.write(test::sampleJpeg(160, 120, quality));
 }
 
 /// Runs an action when the sending reaches a given record of a given table.

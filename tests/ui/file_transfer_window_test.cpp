@@ -2,7 +2,10 @@
 #include "ui/server/file_transfer_window.h"
 #include "ui_fixture.h"
 
+#include "core/trace.h"
+
 #include <QAction>
+#include <QMenu>
 #include <QDir>
 #include <QMouseEvent>
 #include <QProgressBar>
