@@ -6,6 +6,10 @@
 
 namespace zaf::server {
 
+/// How much the client tells through its status event: its own steps only, or every command
+/// and answer exchanged with the server as well (for the trace log in debug mode).
+enum class FtpReportLevel { None, Trace };
+
 /// A directory command or a transfer the file server refused or could not complete.
 class FtpError : public std::runtime_error {
 public:
@@ -46,6 +50,8 @@ public:
     virtual void setBinary() = 0;
     virtual void upload(const QString& localPath, const QString& remotePath) = 0;
     virtual void download(const QString& remotePath, const QString& localPath) = 0;
+    /// How much the status event tells; the client's own steps only until set.
+    virtual void setReportLevel(FtpReportLevel level) { (void)level; }
 
     FtpEvents events;
 };

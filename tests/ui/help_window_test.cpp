@@ -123,6 +123,34 @@ TEST(HelpWindowFile, MissingHelpTableIsReportedAndNothingShows)
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST(HelpWindowFile, AMissingHelpTableIsOfferedFromTheServer)
+{
+    const QString offer = QStringLiteral("In order for this function to operate ZAF needs to connect to the internet "
+                                         "and download some updates.  Download them now?");
+    for (const bool accept : {true, false}) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/ZAFHelp");
+        store::Table table(QStringLiteral("ZAFHelp"));
+        table.setPath(path);
+        table.setDefinition(store::schema::zafHelp());
+        ScriptedUi ui;
+        ui.answers = {accept ? Answer::Yes : Answer::No};
+        HelpWindow window(table);
+        int fetches = 0;
+        // The fetch brings the table; the window opens it and shows the topic.
+        window.fetchUpdatesHook = [&] {
+            ++fetches;
+            store::table_file::create(path, store::schema::zafHelp());
+            return true;
+        };
+        EXPECT_EQ(window.show_help(21), accept);
+        EXPECT_EQ(ui.questions, QStringList{offer});
+        EXPECT_EQ(fetches, accept ? 1 : 0);
+        EXPECT_EQ(ui.messages.isEmpty(), accept);
+        window.close();
+    }
+}
+
 TEST(HelpWindowPlacement, RightEdgeWhileTheMainWindowSitsLeft)
 {
     const struct {

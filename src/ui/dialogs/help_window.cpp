@@ -7,6 +7,7 @@
 #include "ui/dialogs/help_topics.h"
 #include "ui/application/qt_ui.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -102,6 +103,18 @@ int HelpWindow::leftFor(int mainLeft, int mainWidth, int screenWidth, int ownWid
     return 1;
 }
 
+namespace {
+
+bool loginShowing()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("TLogin") && w->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool HelpWindow::openTable()
 {
     if (m_table.isOpen())
@@ -110,11 +123,21 @@ bool HelpWindow::openTable()
         m_table.open();
         return true;
     } catch (const store::DatabaseError&) {
-        // A fresh copy of the help table comes with the program's updates, which need the
-        // server; without it the user is told and the window stays closed.
-        ui().message(QStringLiteral("ZAF Help file not found."));
-        return false;
     }
+    // A fresh copy of the help table comes with the program's updates, which need the
+    // server; the login window does not offer them.
+    if (fetchUpdatesHook && !loginShowing() &&
+        ui().askYesNo(QStringLiteral("In order for this function to operate ZAF needs to connect to the internet "
+                                     "and download some updates.  Download them now?")) == Answer::Yes) {
+        fetchUpdatesHook();
+        try {
+            m_table.open();
+            return true;
+        } catch (const store::DatabaseError&) {
+        }
+    }
+    ui().message(QStringLiteral("ZAF Help file not found."));
+    return false;
 }
 
 bool HelpWindow::show_help(int topic)

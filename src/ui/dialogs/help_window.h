@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -27,6 +28,10 @@ public:
     bool show_help(int topic);
     /// The Help_ID of the topic shown; -1 when none is.
     int currentTopic();
+
+    /// Fetches the missing update files from the server (the help table among them); true
+    /// when the connection held. Unset, a missing help table is only reported.
+    std::function<bool()> fetchUpdatesHook;
 
     /// Where the window's left edge goes: the right edge of the screen while the main window
     /// sits nearer the screen's left edge than its right edge, else 1.

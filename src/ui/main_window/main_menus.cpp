@@ -200,6 +200,7 @@ void TMain::buildMenus()
     m_webMenu->setObjectName(QStringLiteral("WebMenu"));
     m_debugMenu->setObjectName(QStringLiteral("DebugMenu"));
 
+    const QString kOffline = QStringLiteral("You must connect to the internet first.");
     const std::pair<const char*, std::function<void()>> wired[] = {
         {"ConfigureItem", [this] { showConfiguration(); }},
         {"LoginAsNewDiverItem", [this] { loginAsNewDiver(); }},
@@ -213,10 +214,12 @@ void TMain::buildMenus()
         {"CutItem", [] { editFocusedText(EditCommand::Cut); }},
         {"PasteItem", [] { editFocusedText(EditCommand::Paste); }},
         {"DropDownListEditorItem", [this] { openDropDownListEditor(); }},
-        {"OnlineManualItem", [this] { openAddress(vendorWebSite() + QStringLiteral("/zaf/manual/ZAFManual.html")); }},
-        {"ReleaseNotesItem", [this] { openAddress(vendorWebSite() + QStringLiteral("/zaf/manual/zaf_rn.html")); }},
-        {"EmailSupportItem", [this] { openAddress(QStringLiteral("mailto:") + supportMailAddress()); }},
-        {"VendorWebSiteItem", [this] { openAddress(vendorWebSite()); }},
+        {"OnlineManualItem", [this] { openWebLink(vendorWebSite() + QStringLiteral("/zaf/manual/ZAFManual.html"),
+                                                  QStringLiteral("This manual is on the web.  You must connect to the internet first.")); }},
+        {"ReleaseNotesItem", [this] { openWebLink(vendorWebSite() + QStringLiteral("/zaf/manual/zaf_rn.html"),
+                                                  QStringLiteral("The release notes are on the web.  You must connect to the internet first.")); }},
+        {"EmailSupportItem", [this, kOffline] { openWebLink(QStringLiteral("mailto:") + supportMailAddress(), kOffline); }},
+        {"VendorWebSiteItem", [this, kOffline] { openWebLink(vendorWebSite(), kOffline); }},
         {"BreathingCalculatorItem", [this] { CalculatorWindows::present(&calculatorWindows(*this).breathing()); }},
         {"ConversionCalculatorItem", [this] { CalculatorWindows::present(&calculatorWindows(*this).conversion()); }},
         {"NitroxCalculatorItem", [this] { CalculatorWindows::present(&calculatorWindows(*this).nitrox()); }},
@@ -258,6 +261,15 @@ void TMain::buildToolBar()
         else
             connect(button, &QAction::triggered, this, [this, page] { toolBarPage(Page(page)); });
     }
+}
+
+void TMain::openWebLink(const QString& address, const QString& offlineText)
+{
+    if (webLinkCheckHook && !webLinkCheckHook()) {
+        ui().message(offlineText);
+        return;
+    }
+    openAddress(address);
 }
 
 bool TMain::openAddress(const QString& address)

@@ -424,7 +424,8 @@ void TMain::FormClose()
     write_debug_message(QStringLiteral("TMain.FormClose"), QStringLiteral("enter"));
     const bool storeOpen = m_data && m_data->Divers_Table.isOpen();
     if (storeOpen && !appState().exitRequested) {
-        // The synchronization offered here belongs to the server connection.
+        if (!appState().otherInstance && closeSynchronizationHook)
+            closeSynchronizationHook();
         appState().shutdownTicks = 0;
         Prepare_to_close();
     }
@@ -458,7 +459,8 @@ void TMain::Prepare_to_close()
     }
     ui().setStatus(kShuttingDown);
     m_timer7.start();
-    // Closing the server and file transfer connections belongs to those connections.
+    if (closeConnectionsHook)
+        closeConnectionsHook();
     ui().setStatus(kShuttingDown);
 }
 
@@ -544,7 +546,8 @@ void TMain::saveChanges()
 void TMain::loginAsNewDiver()
 {
     showPage(Page::ZafMain);
-    // The synchronization offered before a logout belongs to the server connection.
+    if (logoutSynchronizationHook)
+        logoutSynchronizationHook();
     if (m_data)
         m_data->Commit_Changes();
     showLogin();

@@ -167,10 +167,22 @@ public:
     std::function<void()> destroyHook;
     /// The system's "open" action for web and mail addresses; true when something took it.
     std::function<bool(const QUrl&)> openUrlHook;
+    /// Offers the quick synchronization before another diver logs in.
+    std::function<void()> logoutSynchronizationHook;
+    /// Offers (or runs) the quick synchronization before the window closes.
+    std::function<void()> closeSynchronizationHook;
+    /// Closes the server connections at shutdown.
+    std::function<void()> closeConnectionsHook;
+    /// Whether the vendor's web pages can be reached (the account check first); the web
+    /// links open without asking while unset.
+    std::function<bool()> webLinkCheckHook;
 
     /// Hands a web or mail address to the system's "open" action (the Help menu's links, the
     /// sponsor logos); when nothing opens it the diver is told so. True when it was opened.
     bool openAddress(const QString& address);
+    /// A web link command: opens `address` when the server can be reached or the diver says
+    /// the computer is online; otherwise shows `offlineText`.
+    void openWebLink(const QString& address, const QString& offlineText);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

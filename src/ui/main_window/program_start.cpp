@@ -10,6 +10,7 @@
 #include "store/data_form.h"
 #include "store/record_repair.h"
 #include "store/table_upgrade.h"
+#include "ui/server/server_commands.h"
 #include "ui/application/application.h"
 #include "ui/application/error_handler.h"
 #include "ui/dialogs/configuration_form.h"
@@ -55,6 +56,7 @@ Program::Program(ErrorHandler& handler)
     m_configuration = std::make_unique<TConfiguration_form>(m_main.get(), m_data.get());
     m_main->setLoginWindow(m_login.get());
     m_main->setConfigurationWindow(m_configuration.get());
+    m_server = std::make_unique<ServerCommands>(*m_main, *m_data, m_windows->fileTransfer(), *m_login, *m_configuration);
 }
 
 Program::~Program()

@@ -10,6 +10,7 @@ namespace zaf::gui {
 
 class ErrorHandler;
 class ProgramWindows;
+class ServerCommands;
 class TConfiguration_form;
 class TLogin;
 class TMain;
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<ProgramWindows> m_windows;
     std::unique_ptr<TLogin> m_login;
     std::unique_ptr<TConfiguration_form> m_configuration;
+    std::unique_ptr<ServerCommands> m_server; ///< goes before the windows it wires
 };
 
 /// Names the application and ties it to its menu entry. No display name is given: window

@@ -8,6 +8,7 @@
 #include "ui/dialogs/help_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/dialogs/zaf_prompt.h"
+#include "ui/server/file_transfer_window.h"
 
 namespace zaf::gui {
 
@@ -16,6 +17,7 @@ ProgramWindows::ProgramWindows(TMain& main, store::TData_Form& data)
     , m_data(data)
     , m_help(std::make_unique<HelpWindow>(data.ZAFHelp_Table, &main))
     , m_prompt(std::make_unique<TZAFPrompt>(&main))
+    , m_fileTransfer(std::make_unique<TFTP_Form>(main, data))
 {
     setHelpWindow(m_help.get());
     // The login and configuration windows live in core's reach and ask for topics by number.
@@ -26,6 +28,11 @@ ProgramWindows::ProgramWindows(TMain& main, store::TData_Form& data)
 
     DebugModeHooks hooks;
     hooks.showDebugMenu = [&main] { main.setDebugMenuVisible(true); };
+    TFTP_Form* transfer = m_fileTransfer.get();
+    m_help->fetchUpdatesHook = [transfer] { return transfer->updates().get_updated_files(); };
+    hooks.traceFileTransfers = [transfer] {
+        transfer->session().client().setReportLevel(server::FtpReportLevel::Trace);
+    };
     // The box is this object's alone: no parent window shares it.
     m_about = std::make_unique<TAboutBox>(&data, hooks);
     TAboutBox* about = m_about.get();
@@ -38,6 +45,7 @@ ProgramWindows::~ProgramWindows()
     m_main.aboutHook = nullptr;
     m_main.debugViewerHook = nullptr;
     m_data.closeHelpHook = nullptr;
+    m_help->fetchUpdatesHook = nullptr;
     setHelpHook(nullptr);
     setHelpWindow(nullptr);
 }

@@ -11,6 +11,7 @@ namespace zaf::gui {
 class HelpWindow;
 class HelpKeyFilter;
 class TAboutBox;
+class TFTP_Form;
 class TMain;
 class TZAF_Debug_Form;
 class TZAFPrompt;
@@ -26,6 +27,8 @@ public:
 
     HelpWindow& help() { return *m_help; }
     TZAFPrompt& prompt() { return *m_prompt; }
+    /// The file transfer window: the server's file area, picture downloads and updates.
+    TFTP_Form& fileTransfer() { return *m_fileTransfer; }
 
 private:
     void showDebugViewer();
@@ -35,6 +38,7 @@ private:
     std::unique_ptr<HelpWindow> m_help;
     std::unique_ptr<TAboutBox> m_about;
     std::unique_ptr<TZAFPrompt> m_prompt;
+    std::unique_ptr<TFTP_Form> m_fileTransfer;
     std::unique_ptr<TZAF_Debug_Form> m_debugViewer; ///< made on first use
     std::unique_ptr<HelpKeyFilter> m_helpKey;       ///< F1 anywhere in the application
 };

@@ -1,0 +1,176 @@
+#include "ui/server/server_commands.h"
+
+#include "core/app_state.h"
+#include "core/cancel_flag.h"
+#include "core/config_record.h"
+#include "core/ui.h"
+#include "server/ftp_session.h"
+#include "server/sharing_reset.h"
+#include "ui/dialogs/configuration_form.h"
+#include "ui/dialogs/contact.h"
+#include "ui/dialogs/login_form.h"
+#include "ui/main_window/main_window.h"
+#include "ui/server/file_transfer_window.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace zaf::gui {
+namespace {
+
+QTimer* mainTimer(TMain& main, const char* name)
+{
+    return main.findChild<QTimer*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+ServerCommands::ServerCommands(TMain& main, store::TData_Form& data, TFTP_Form& files, TLogin& login,
+                               TConfiguration_form& configuration)
+    : m_main(main), m_data(data), m_files(files), m_login(login), m_configuration(configuration),
+      m_session(server::makeMariaDbConnection(), server::ServerSettings::load(), mainTimer(main, "Timer3")),
+      m_check{m_session, data, m_account, [this] { return m_login.sessionPassword(); },
+              [this] { return m_files.session().testConnection(); },
+              [this](bool on) { m_files.setServerMenusEnabled(on, true); }, supportMailAddress()}
+{
+    m_files.session().accountCheck = [this] { return server::passServerPasswordTest(m_check); };
+
+    if (QAction* quick = m_main.findChild<QAction*>(QStringLiteral("QuickSynchronizationItem"))) {
+        quick->setEnabled(true);
+        connect(quick, &QAction::triggered, this, [this] { UpdateServer1Click(); });
+    }
+    m_main.logoutSynchronizationHook = [this] {
+        if (config().enableInternet && config().enableRecordSharing)
+            offerSynchronization(QStringLiteral("Before you logout would you like to Synchronize your local data "
+                                                "with the server?"),
+                                 true);
+    };
+    m_main.closeSynchronizationHook = [this] {
+        if (config().enableInternet && appState().networkAvailable)
+            offerSynchronization(QStringLiteral("Would you like to Synchronize your local data with the server "
+                                                "before closing?"),
+                                 !config().autoSynchronize);
+    };
+    m_main.closeConnectionsHook = [this] { m_session.SQLDisconnect(); };
+    m_main.webLinkCheckHook = [this] { return webLinkReachable(); };
+
+    m_configuration.restampHook = [this](const QString& which) {
+        server::restampSharing(m_data, which.toLatin1().constData());
+    };
+    if (auto* test = m_configuration.findChild<QPushButton*>(QStringLiteral("TestConnectionButton"))) {
+        test->setEnabled(true);
+        connect(test, &QPushButton::clicked, this, [this] { TestConnectionClick(); });
+    }
+    // A new login starts without a connection and without knowing the account.
+    m_login.installEventFilter(this);
+}
+
+ServerCommands::~ServerCommands()
+{
+    m_login.removeEventFilter(this);
+    m_files.session().accountCheck = nullptr;
+    m_configuration.restampHook = nullptr;
+    m_main.logoutSynchronizationHook = nullptr;
+    m_main.closeSynchronizationHook = nullptr;
+    m_main.closeConnectionsHook = nullptr;
+    m_main.webLinkCheckHook = nullptr;
+}
+
+bool ServerCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_login && event->type() == QEvent::Show) {
+        m_session.SQLDisconnect();
+        m_account.forget();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ServerCommands::offerSynchronization(const QString& question, bool ask)
+{
+    if (ask && ui().askYesNo(question) != Answer::Yes)
+        return;
+    setCancel(false);
+    Update_Server_Records();
+}
+
+void ServerCommands::UpdateServer1Click()
+{
+    Update_Server_Records();
+}
+
+server::SyncOutcome ServerCommands::Update_Server_Records()
+{
+    server::SyncContext context{m_session, m_data, m_check, m_files.session(), this};
+    return server::Update_Server_Records(context);
+}
+
+void ServerCommands::TestConnectionClick()
+{
+    m_files.session().ftp_logon();
+    ui().message(m_session.connected()
+                     ? QStringLiteral("You can share records")
+                     : QStringLiteral("If you are not connected to the internet, connect and try again.  If you are "
+                                      "behind a firewall you need to have your network administrator enable port 3306."));
+    ui().message(m_files.session().connected()
+                     ? QStringLiteral("You can share pictures")
+                     : QStringLiteral("If you are not connected to the internet, connect and try again.  If you are "
+                                      "behind a firewall you need to have your network administrator enable port 21."));
+}
+
+bool ServerCommands::webLinkReachable()
+{
+    if (!m_session.connected())
+        server::check_server_login(m_check);
+    return m_session.connected()
+           || ui().askYesNo(QStringLiteral("ZAF could not connect to the server.  Are you connected to the internet?"))
+                  == Answer::Yes;
+}
+
+// --- what a synchronization shows
+
+void ServerCommands::showStartPage()
+{
+    m_files.showStartPage();
+}
+
+void ServerCommands::setSyncMenusEnabled(bool enabled)
+{
+    if (QAction* quick = m_main.findChild<QAction*>(QStringLiteral("QuickSynchronizationItem")))
+        quick->setEnabled(enabled);
+    m_files.setServerMenusEnabled(enabled, true);
+}
+
+void ServerCommands::setServerMenuEnabled(bool enabled)
+{
+    if (QAction* quick = m_main.findChild<QAction*>(QStringLiteral("QuickSynchronizationItem")))
+        quick->setEnabled(enabled);
+    m_files.setServerMenusEnabled(enabled, false);
+}
+
+void ServerCommands::setPageControlEnabled(bool enabled)
+{
+    m_files.setPageControlEnabled(enabled);
+}
+
+void ServerCommands::setCancelButtonVisible(bool visible)
+{
+    m_main.setTransferControlsVisible(visible);
+}
+
+void ServerCommands::setProgress(int minimum, int maximum, int position)
+{
+    QProgressBar* bar = m_main.progressBar();
+    bar->setRange(minimum, maximum);
+    bar->setValue(position);
+    bar->show();
+}
+
+void ServerCommands::hideProgress()
+{
+    m_main.progressBar()->hide();
+}
+
+} // namespace zaf::gui

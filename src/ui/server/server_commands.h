@@ -1,0 +1,68 @@
+#pragma once
+
+#include "server/record_sender.h"
+#include "server/server_account.h"
+#include "server/server_session.h"
+
+#include <QObject>
+#include <memory>
+
+namespace zaf::store {
+class TData_Form;
+}
+
+namespace zaf::gui {
+
+class TConfiguration_form;
+class TFTP_Form;
+class TLogin;
+class TMain;
+
+/// The main window's side of the database session: the quick synchronization command and
+/// its offers at logout and close, the account check before every server command and the
+/// web links, the configuration window's "Test Connection" and sharing-switch re-stamping,
+/// and closing the connection when the login window shows and at shutdown.
+class ServerCommands : public QObject, public server::SyncView {
+public:
+    ServerCommands(TMain& main, store::TData_Form& data, TFTP_Form& files, TLogin& login,
+                   TConfiguration_form& configuration);
+    ~ServerCommands() override;
+
+    server::ServerSession& session() { return m_session; }
+    server::ServerAccount& account() { return m_account; }
+
+    /// "&Quick Synchronization with Server " (`UpdateServer1Click`).
+    void UpdateServer1Click();
+    /// Runs `Update_Server_Records`.
+    server::SyncOutcome Update_Server_Records();
+    /// The configuration window's "Test Connection".
+    void TestConnectionClick();
+    /// The question before a web link opens: true when the page can be reached.
+    bool webLinkReachable();
+
+    // SyncView
+    void showStartPage() override;
+    void setSyncMenusEnabled(bool enabled) override;
+    void setServerMenuEnabled(bool enabled) override;
+    void setPageControlEnabled(bool enabled) override;
+    void setCancelButtonVisible(bool visible) override;
+    void setProgress(int minimum, int maximum, int position) override;
+    void hideProgress() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void offerSynchronization(const QString& question, bool askAlways);
+
+    TMain& m_main;
+    store::TData_Form& m_data;
+    TFTP_Form& m_files;
+    TLogin& m_login;
+    TConfiguration_form& m_configuration;
+    server::ServerSession m_session;
+    server::ServerAccount m_account;
+    server::AccountCheckContext m_check;
+};
+
+} // namespace zaf::gui

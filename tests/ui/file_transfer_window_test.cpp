@@ -1,0 +1,124 @@
+#include "support/ftp_kit.h"
+#include "ui/server/file_transfer_window.h"
+#include "ui_fixture.h"
+
+#include "core/trace.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QDir>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QTimer>
+
+using namespace zaf;
+using namespace zaf::test;
+
+namespace {
+
+class FileTransferWindow : public UiFixture {
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        start();
+        logInJo();
+        transfer = std::make_unique<gui::TFTP_Form>(*main, *data);
+        if (sharedFtpKit().running())
+            transfer->session().setSettings(kitSettings(sharedFtpKit()));
+    }
+    void TearDown() override
+    {
+        transfer.reset();
+        UiFixture::TearDown();
+    }
+
+    std::unique_ptr<gui::TFTP_Form> transfer;
+};
+
+TEST_F(FileTransferWindow, TheMainWindowsTimersDriveTheTransfers)
+{
+    auto* timer2 = main->findChild<QTimer*>(QStringLiteral("Timer2"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(timer2, nullptr);
+    EXPECT_EQ(&transfer->session().timer2(), timer2);
+    EXPECT_EQ(timer2->interval(), 120000);
+    EXPECT_EQ(&transfer->updates().timer4(), main->findChild<QTimer*>(QStringLiteral("Timer4")));
+    EXPECT_EQ(&transfer->updates().timer5(), main->findChild<QTimer*>(QStringLiteral("Timer5")));
+    EXPECT_EQ(main->findChildren<QTimer*>(QStringLiteral("Timer2")).size(), 1);
+}
+
+TEST_F(FileTransferWindow, PacketsDrawTheProgressBarOutsideASynchronization)
+{
+    auto* quick = main->findChild<QAction*>(QStringLiteral("QuickSynchronizationItem"));
+    ASSERT_NE(quick, nullptr);
+    quick->setEnabled(true);
+    QProgressBar* bar = main->progressBar();
+    transfer->session().FTP1Packet(50, 200, false);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->maximum(), 200);
+    EXPECT_EQ(bar->value(), 50);
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("Receiving 50 out of 200"));
+    transfer->session().FTP1TransactionStop();
+    EXPECT_TRUE(bar->isHidden());
+
+    // A synchronization (its menu item disabled while it runs) keeps the bar to itself.
+    quick->setEnabled(false);
+    transfer->session().FTP1Packet(10, 20, true);
+    EXPECT_TRUE(bar->isHidden());
+}
+
+TEST_F(FileTransferWindow, CheckForUpdatesIsWiredToTheServersList)
+{
+    ZAF_REQUIRE_FTP_KIT(sharedFtpKit());
+    auto* check = main->findChild<QAction*>(QStringLiteral("CheckForUpdatesItem"));
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(check->isEnabled());
+    check->trigger();
+    // The kit offers the versions this program was shipped with.
+    EXPECT_TRUE(ui.statuses.contains(QStringLiteral("You have the latest version.")));
+    EXPECT_TRUE(main->findChild<QMenu*>(QStringLiteral("ServerMenu"))->isEnabled());
+    EXPECT_TRUE(main->findChild<QMenu*>(QStringLiteral("WebMenu"))->isEnabled());
+    EXPECT_TRUE(transfer->session().timer2().isActive());
+}
+
+TEST_F(FileTransferWindow, ADoubleClickOnTheLeftImageSendsTheTraceAndEndsDebugMode)
+{
+    ZAF_REQUIRE_FTP_KIT(sharedFtpKit());
+    appState().debugMode = true;
+    data->Commit_Changes(); // reopening creates the trace table
+    write_debug_message(QStringLiteral("TMain.test"), QStringLiteral("a line to send"));
+    int feedback = 0;
+    transfer->debugFeedbackHook = [&feedback] { ++feedback; };
+    config().enableInternet = false;
+
+    QWidget* left = main->findChild<QWidget*>(QStringLiteral("LeftPanel"));
+    ASSERT_NE(left, nullptr);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(left, &click);
+
+    EXPECT_TRUE(config().enableInternet);
+    EXPECT_TRUE(main->networkFunctionsVisible());
+    EXPECT_FALSE(appState().debugMode);
+    EXPECT_EQ(feedback, 1);
+    EXPECT_TRUE(ui.statuses.contains(QStringLiteral("Sending Debug data to the ZAF server.")));
+    EXPECT_TRUE(ui.statuses.contains(QStringLiteral("Transfer Complete.")));
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("Debugging Mode disabled."));
+    EXPECT_FALSE(QFile::exists(dataDirectory() + QStringLiteral("ZAF_Debug.tmp")));
+    const QDir sent(sharedFtpKit().localPath(QStringLiteral("/home/zaf/user_data/Jo/Jo_jo@example.org")));
+    const QStringList copies = sent.entryList({QStringLiteral("ZAF_Debug*.DB")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_GT(QFileInfo(sent.filePath(copies.first())).size(), 0);
+}
+
+TEST_F(FileTransferWindow, WithoutDebugModeTheDoubleClickOnlyTurnsTheInternetOn)
+{
+    appState().debugMode = false;
+    config().enableInternet = false;
+    transfer->sendDebugData();
+    EXPECT_TRUE(config().enableInternet);
+    EXPECT_FALSE(ui.statuses.contains(QStringLiteral("Sending Debug data to the ZAF server.")));
+    EXPECT_FALSE(transfer->session().connected());
+}
+
+} // namespace

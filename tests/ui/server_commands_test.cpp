@@ -1,0 +1,146 @@
+#include "core/config_record.h"
+#include "store/field_names.h"
+#include "ui/dialogs/configuration_form.h"
+#include "ui/server/file_transfer_window.h"
+#include "ui/server/server_commands.h"
+#include "ui_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QUrl>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace zaf;
+using namespace zaf::test;
+
+namespace {
+
+// A port on this computer that nothing listens on: one the system just handed out and took
+// back.
+int closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+/// The main window's server commands over a server that does not answer: a port on this
+/// computer that nothing listens on.
+class ServerCommandsTest : public UiFixture {
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        start();
+        logInJo();
+        server::ServerSettings nowhere = server::ServerSettings::defaults();
+        nowhere.databasePort = nowhere.ftpPort = closedPort();
+        ASSERT_NE(nowhere.ftpPort, 0);
+        transfer = std::make_unique<gui::TFTP_Form>(*main, *data);
+        transfer->session().setSettings(nowhere);
+        configuration = std::make_unique<gui::TConfiguration_form>(main.get(), data.get());
+        commands = std::make_unique<gui::ServerCommands>(*main, *data, *transfer, *login, *configuration);
+        commands->session().setSettings(nowhere);
+    }
+    void TearDown() override
+    {
+        commands.reset();
+        configuration.reset();
+        transfer.reset();
+        UiFixture::TearDown();
+    }
+
+    std::unique_ptr<gui::TFTP_Form> transfer;
+    std::unique_ptr<gui::TConfiguration_form> configuration;
+    std::unique_ptr<gui::ServerCommands> commands;
+};
+
+TEST_F(ServerCommandsTest, TestConnectionNamesThePortsThatDidNotAnswer)
+{
+    auto* test = configuration->findChild<QPushButton*>(QStringLiteral("TestConnectionButton"));
+    ASSERT_NE(test, nullptr);
+    ASSERT_TRUE(test->isEnabled());
+    test->click();
+    ASSERT_GE(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages.mid(ui.messages.size() - 2),
+              (QStringList{"If you are not connected to the internet, connect and try again.  If you are behind a "
+                           "firewall you need to have your network administrator enable port 3306.",
+                           "If you are not connected to the internet, connect and try again.  If you are behind a "
+                           "firewall you need to have your network administrator enable port 21."}));
+}
+
+TEST_F(ServerCommandsTest, WebLinksAskWhenTheServerCannotBeReached)
+{
+    QList<QUrl> opened;
+    main->openUrlHook = [&](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    auto* manual = widget<QAction>(main.get(), "OnlineManualItem");
+    ui.answers.push_back(Answer::No);
+    manual->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(ui.messages.last(), QStringLiteral("This manual is on the web.  You must connect to the internet first."));
+    EXPECT_EQ(ui.questions.last(), QStringLiteral("ZAF could not connect to the server.  Are you connected to the internet?"));
+
+    ui.answers.push_back(Answer::Yes);
+    widget<QAction>(main.get(), "ReleaseNotesItem")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].toString().endsWith(QStringLiteral("zaf_rn.html")));
+}
+
+TEST_F(ServerCommandsTest, ASharingSwitchReStampsTheDiversRecords)
+{
+    config().enableRecordSharing = false;
+    store::Table& log = data->DiveLog_Table;
+    log.append();
+    log[fld::DiveNumber].setAsInteger(1);
+    log.post();
+    {
+        // Marked sent as a synchronization marks it: past the record rules.
+        store::Table sent;
+        store::openSecondCursor(sent, log);
+        sent.first();
+        sent.edit();
+        sent[fld::CopyOnServer].setAsBoolean(true);
+        sent.post();
+    }
+    log.refresh();
+    ASSERT_EQ(log[fld::CopyOnServer].asString(), QStringLiteral("True"));
+    ASSERT_FALSE(log[fld::Shared].asBoolean());
+
+    configuration->findChild<QCheckBox*>(QStringLiteral("RecordSharingCheckBox"))->setChecked(true);
+    log.first();
+    EXPECT_TRUE(log[fld::Shared].asBoolean());
+    EXPECT_NE(log[fld::CopyOnServer].asString(), QStringLiteral("True")) << "queued for the next synchronization";
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("Press F1 for help"));
+    EXPECT_TRUE(ui.statuses.contains(QStringLiteral("Resetting sharing flag.")));
+}
+
+TEST_F(ServerCommandsTest, LoggingOutOffersTheSynchronizationWhenSharing)
+{
+    config().enableInternet = true;
+    config().enableRecordSharing = true;
+    ui.answers.push_back(Answer::No);
+    main->loginAsNewDiver();
+    EXPECT_EQ(ui.questions, QStringList{"Before you logout would you like to Synchronize your local data with the server?"});
+
+    // Without record sharing there is nothing to offer.
+    ui.questions.clear();
+    config().enableRecordSharing = false;
+    main->loginAsNewDiver();
+    EXPECT_TRUE(ui.questions.isEmpty());
+}
+
+} // namespace

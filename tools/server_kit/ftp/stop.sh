@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Stops the kit's file area started from KITDIR: stop.sh KITDIR
+set -euo pipefail
+[ $# -ge 1 ] || { echo "usage: $0 KITDIR" >&2; exit 2; }
+. "$(cd "$(dirname "$0")" && pwd)/../daemon.sh"
+stop_daemon ftp "$1"
