@@ -1,9 +1,11 @@
+#include "core/trace.h"
 #include "support/ftp_kit.h"
 #include "ui/server/file_transfer_window.h"
 #include "ui_fixture.h"
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QTimer>

@@ -1,0 +1,349 @@
+#include "server/record_sender.h"
+
+#include "core/cancel_flag.h"
+#include "core/config_record.h"
+#include "core/day_count.h"
+#include "core/program_dir.h"
+#include "core/trace.h"
+#include "core/ui.h"
+#include "server/ftp_client.h"
+#include "server/jpeg_reencode.h"
+#include "server/server_session.h"
+#include "server/server_statements.h"
+#include "store/data_form.h"
+#include "store/errors.h"
+#include "store/field_names.h"
+#include "store/picture_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+
+namespace zaf::server {
+namespace {
+
+const QString kHome = QStringLiteral("/home/zaf");
+const QString kUserData = QStringLiteral("/home/zaf/user_data");
+
+SyncView& viewOf(SyncContext& c)
+{
+    static SyncView none;
+    return c.view ? *c.view : none;
+}
+
+bool isEmptyField(store::Table& t, const QString& name)
+{
+    store::Field* f = t.findField(name);
+    return f && (f->isNull() || f->asString().trimmed().isEmpty());
+}
+
+// Fills the empty fields a table's rows must not reach the server without; true when any
+// was filled (the record is posted then).
+bool fillEmptyFields(const QString& base, store::Table& t)
+{
+    const double now = nowDayCount();
+    const double today = std::floor(now);
+    bool filled = false;
+    auto fill = [&](const QString& name, double value) {
+        if (!isEmptyField(t, name))
+            return;
+        if (!t.isEditing())
+            t.edit();
+        t.field(name).setAsDateTime(value);
+        filled = true;
+    };
+    if (base == QLatin1String("DiveLog")) {
+        fill(QStringLiteral("StartTime"), now);
+        if (isEmptyField(t, QStringLiteral("EndTime")))
+            fill(QStringLiteral("EndTime"), t.field(QStringLiteral("StartTime")).asDateTime());
+    } else if (base == QLatin1String("Divers")) {
+        // A date that is not valid is stored empty; both get today.
+        fill(QStringLiteral("DateofBirth"), today);
+        fill(QStringLiteral("DANExpire"), today);
+    } else if (base == QLatin1String("Travel")) {
+        fill(QStringLiteral("StartDate"), today);
+        fill(QStringLiteral("EndDate"), today);
+    } else if (base == QLatin1String("Equipment")) {
+        fill(QStringLiteral("Date"), today);
+    } else if (base == QLatin1String("DiveComputer")) {
+        fill(QStringLiteral("StartTime"), now);
+        fill(QStringLiteral("EndTime"), now);
+    } else if (base == QLatin1String("Pictures")) {
+        fill(QStringLiteral("DateTime"), now);
+    }
+    if (filled)
+        t.post();
+    return filled;
+}
+
+// The DELETE and the INSERT as one transaction: a server that refuses the INSERT or goes
+// away between the two keeps its old row.
+bool replaceOnServer(ServerSession& s, const QString& base, store::Table& t)
+{
+    const Escape escape = s.escaper();
+    const QString remove = deleteStatement(base, t, escape);
+    const QString insert = insertStatement(base, t, escape);
+    if (!s.sendStatement(QStringLiteral("START TRANSACTION")))
+        return false;
+    if ((remove.isEmpty() || s.sendStatement(remove)) && s.sendStatement(insert))
+        return s.sendStatement(QStringLiteral("COMMIT"));
+    s.sendStatement(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+void ensureRemoteDirectory(FtpClient& ftp, const QString& dir)
+{
+    try {
+        ftp.changeDirectory(dir);
+    } catch (const FtpError&) {
+        ftp.makeDirectory(dir);
+    }
+}
+
+enum class Upload { Done, NotMarked };
+
+// Sends the picture file of a Pictures record, re-encoded at the shared picture quality.
+Upload uploadPicture(SyncContext& c, store::Table& t)
+{
+    ui().setStatus(QStringLiteral("Sending Pictures..."));
+    FtpClient* ftp = c.ftp;
+    if (ftp && !ftp->connected() && c.ftpLogon)
+        c.ftpLogon();
+    if (!ftp || !ftp->connected()) {
+        if (ftp) {
+            try {
+                ftp->abort();
+                ftp->disconnect();
+            } catch (const FtpError&) {
+            }
+        }
+        return Upload::NotMarked;
+    }
+    const QString owner = t[fld::OwnerName].asString().trimmed();
+    const QString email = t[fld::OwnerEmail].asString().trimmed();
+    const QString stored = t[fld::FileName].asString();
+    const QString remoteName = QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    try {
+        ftp->changeDirectory(kHome);
+    } catch (const FtpError&) {
+        return Upload::NotMarked;
+    }
+    try {
+        ensureRemoteDirectory(*ftp, kUserData);
+        ensureRemoteDirectory(*ftp, kUserData + QLatin1Char('/') + owner.left(2));
+        ensureRemoteDirectory(*ftp, kUserData + QLatin1Char('/') + owner.left(2) + QLatin1Char('/') + owner
+                                        + QLatin1Char('_') + email);
+        ftp->setBinary();
+    } catch (const FtpError&) {
+        setCancel(true);
+        return Upload::NotMarked;
+    }
+    // A name that would leave the pictures directory gives no path, so no file outside it
+    // is ever read and sent.
+    const QString local = store::pictureFilePath(stored);
+    if (local.isEmpty() || !QFile::exists(local))
+        return Upload::NotMarked;
+    const QString temp = QDir(picturesDirectory()).filePath(QStringLiteral("temp.jpg"));
+    QFile::remove(temp);
+    if (!reencodeJpeg(local, temp, config().pictureQuality))
+        return Upload::Done; // not a picture: the row is on the server, there is no file to send
+    try {
+        ftp->upload(temp, kUserData + QLatin1Char('/') + remoteName);
+    } catch (const FtpError&) {
+        setCancel(true);
+        return Upload::NotMarked;
+    }
+    return Upload::Done;
+}
+
+bool ownRecord(store::Table& t)
+{
+    store::Field* owner = t.findField(QStringLiteral("OwnerName"));
+    store::Field* email = t.findField(QStringLiteral("OwnerEmail"));
+    if (!owner || !email)
+        return true; // MenuItems rows belong to nobody and always go
+    return owner->asString().trimmed() == config().userName && email->asString().trimmed() == config().userEmail;
+}
+
+} // namespace
+
+QString notSentMessage(int count)
+{
+    return count == 1 ? QStringLiteral("1 record could not be sent to the server.  It stays marked unsent and "
+                                       "will be sent at the next synchronization.")
+                      : QStringLiteral("%1 records could not be sent to the server.  They stay marked unsent and "
+                                       "will be sent at the next synchronization.")
+                            .arg(count);
+}
+
+bool SendRecord(SyncContext& c, store::Table& t, bool& failed)
+{
+    const QString procedure = QStringLiteral("TMain.SendRecord");
+    const QString base = t.definition().name;
+    write_debug_message(procedure, QStringLiteral("enter ") + t.path());
+    bool marked = false;
+    failed = false;
+    [&] {
+        if (cancelRequested() || !ownRecord(t))
+            return;
+        c.session.ensureConnected();
+        c.session.restartTimer3();
+        if (isEmptyField(t, QStringLiteral("LastModified"))) {
+            t.edit();
+            t[fld::LastModified].setAsDateTime(nowDayCount());
+            t.post();
+        }
+        fillEmptyFields(base, t);
+        if (!replaceOnServer(c.session, base, t)) {
+            failed = true;
+            return;
+        }
+        // A Matrix Master record's times were made up for the server only.
+        if (base == QLatin1String("DiveComputer") && t[fld::ComputerType].asString().trimmed() == QLatin1String("5")) {
+            t.edit();
+            t[fld::StartTime].clear();
+            t[fld::EndTime].clear();
+            t.post();
+        }
+        if (base == QLatin1String("Pictures") && !cancelRequested()) {
+            if (uploadPicture(c, t) == Upload::NotMarked) {
+                failed = !cancelRequested();
+                return;
+            }
+        }
+        if (cancelRequested())
+            return;
+        t.edit();
+        t[fld::CopyOnServer].setAsBoolean(true);
+        t.post();
+        marked = true;
+    }();
+    ui().processEvents();
+    write_debug_message(procedure, QStringLiteral("exit ") + t.path());
+    return marked;
+}
+
+void send_table(SyncContext& c, store::Table& table, SyncOutcome& outcome)
+{
+    const QString procedure = QStringLiteral("TMain.Update_Server_Records/send_table");
+    write_debug_message(procedure, QStringLiteral("enter ") + table.path());
+    SyncView& view = viewOf(c);
+    if (table.isEditing())
+        table.post();
+    store::Table copy;
+    store::openSecondCursor(copy, table);
+    const QString base = table.definition().name;
+    const int count = copy.recordCount();
+    view.setProgress(1, count < 2 ? 1 : count, 1);
+    // The marks of one table are stored together; a record whose send failed stays unsent.
+    c.data.bulkWrite([&] {
+        copy.first();
+        while (!copy.eof()) {
+            const int recNo = copy.recNo();
+            if (recNo <= count)
+                view.setProgress(1, count < 2 ? 1 : count, recNo);
+            ui().setStatus(QStringLiteral("Sending ") + base + QStringLiteral(" data."));
+            ui().processEvents();
+            if (copy[fld::CopyOnServer].asString() != QLatin1String("True")) {
+                bool failed = false;
+                try {
+                    if (SendRecord(c, copy, failed))
+                        ++outcome.sent;
+                } catch (const store::DatabaseError&) {
+                    if (copy.isEditing())
+                        copy.cancel();
+                    failed = true;
+                }
+                if (failed)
+                    ++outcome.notSent;
+            }
+            copy.next();
+            if (cancelRequested() || copy.recNo() == recNo)
+                break;
+        }
+    });
+    copy.close();
+    view.hideProgress();
+    write_debug_message(procedure, QStringLiteral("exit ") + table.path());
+}
+
+SyncOutcome Update_Server_Records(SyncContext& c)
+{
+    const QString procedure = QStringLiteral("TMain.Update_Server_Records");
+    write_debug_message(procedure, QStringLiteral("enter"));
+    SyncOutcome outcome;
+    SyncView& view = viewOf(c);
+    view.showStartPage();
+    c.data.Commit_Changes();
+    if (!c.testConnection()) {
+        write_debug_message(procedure, QStringLiteral("exit"));
+        return outcome;
+    }
+    view.setSyncMenusEnabled(false);
+    setCancel(false);
+    c.data.Pictures_Table.setIndexName(QString());
+
+    auto endWithoutServer = [&] {
+        ui().setBusyCursor(false);
+        view.setPageControlEnabled(true);
+        view.setSyncMenusEnabled(true);
+    };
+    if (c.account.account.serverPassword().isEmpty())
+        check_server_login(c.account);
+    if (c.account.account.differsFrom(c.account.typedPassword())) {
+        ui().message(invalidServerPasswordMessage(c.account.supportAddress));
+        view.setSyncMenusEnabled(true);
+        write_debug_message(procedure, QStringLiteral("exit"));
+        return outcome;
+    }
+
+    ui().setStatus(QStringLiteral("Connecting to server."));
+    ui().processEvents();
+    auto ftpConnected = [&] { return c.ftp && c.ftp->connected(); };
+    if (!ftpConnected() && c.ftpLogon)
+        c.ftpLogon();
+    if (ftpConnected()) {
+        ui().setBusyCursor(true);
+        view.setPageControlEnabled(false);
+        ui().setStatus(QStringLiteral("Updating Server data."));
+        view.setCancelButtonVisible(true);
+        if (c.verify && nowDayCount() - 60 > config().lastServerVerification)
+            c.verify();
+        if (!ftpConnected() && c.ftpLogon)
+            c.ftpLogon();
+        if (ftpConnected()) {
+            outcome.ran = true;
+            store::TData_Form& d = c.data;
+            for (store::Table* table : {&d.Divers_Table, &d.DiveLog_Table, &d.DiveSite_Table, &d.DiveResources_Table,
+                                        &d.Travel_Table, &d.Equipment_Table, &d.DiveComputer_Table, &d.Pictures_Table,
+                                        &d.MenuItems_Table}) {
+                try {
+                    send_table(c, *table, outcome);
+                } catch (const std::exception&) {
+                    // Only the pictures may end early and quietly; anything else is an error
+                    // the program reports.
+                    if (table != &d.Pictures_Table)
+                        throw;
+                }
+            }
+            view.setCancelButtonVisible(false);
+            ui().setStatus(QStringLiteral("Update Complete."));
+            view.setServerMenuEnabled(true);
+            ui().setBusyCursor(false);
+            view.setPageControlEnabled(true);
+            view.showStartPage();
+            view.setSyncMenusEnabled(true);
+            if (outcome.notSent > 0)
+                ui().message(notSentMessage(outcome.notSent), MessageKind::Warning);
+            write_debug_message(procedure, QStringLiteral("exit"));
+            return outcome;
+        }
+        view.setCancelButtonVisible(false);
+    }
+    endWithoutServer();
+    ui().message(QStringLiteral("Error connecting to server.  Please try again later."));
+    write_debug_message(procedure, QStringLiteral("exit"));
+    return outcome;
+}
+
+} // namespace zaf::server
