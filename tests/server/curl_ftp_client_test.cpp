@@ -176,4 +176,24 @@ TEST_F(CurlFtp, AnAbortFromAnEventStopsTheTransferAndLeavesNoPartOfTheFile)
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
 }
 
+TEST_F(CurlFtp, ADisconnectFromAnEventWaitsForTheRunningTransferToStop)
+{
+    // The inactivity timer can fire while a transfer lets pending messages run.
+    kit().putFile(QStringLiteral("/home/zaf/user_data/timer.bin"), QByteArray(8 << 20, 't'));
+    client.connect();
+    ASSERT_TRUE(client.connected());
+    client.events.packet = [this](qint64 done, qint64, bool) {
+        if (done > 0 && client.connected())
+            client.disconnect();
+    };
+    const QString target = local.filePath(QStringLiteral("timer.bin"));
+    EXPECT_THROW(client.download(QStringLiteral("/home/zaf/user_data/timer.bin"), target), FtpError);
+    EXPECT_FALSE(client.connected());
+    EXPECT_FALSE(QFile::exists(target));
+    client.events.packet = nullptr;
+    client.connect();
+    EXPECT_TRUE(client.connected());
+    EXPECT_NO_THROW(client.download(QStringLiteral("/home/zaf/user_data/timer.bin"), target));
+}
+
 } // namespace
