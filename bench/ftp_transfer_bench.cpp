@@ -39,26 +39,39 @@ size_t toFile(char* data, size_t size, size_t count, void* file)
     return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
 }
 
-// One download with libcurl alone on a kept handle (its connection stays open, as the
-// client's does), active mode, into a file.
-double rawDownloadSeconds(CURL* curl, const QByteArray& url, const QString& target)
+int noProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
+    return 0;
+}
+
+// One logon and download with libcurl alone, active mode, into a file. Each side logs on
+// afresh every round: a bare handle kept between rounds stalls after its second EPRT against
+// this server (libcurl 7.88), which the client's kept connection does not.
+double rawDownloadSeconds(const QByteArray& url, const QString& target)
+{
+    QElapsedTimer timer;
+    timer.start();
+    CURL* curl = curl_easy_init();
     FILE* out = std::fopen(QFile::encodeName(target).constData(), "wb");
+    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_USERNAME, "zaf");
     curl_easy_setopt(curl, CURLOPT_PASSWORD, "vospelk");
     curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &toFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, out);
-    QElapsedTimer timer;
-    timer.start();
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &noProgress);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, long(qEnvironmentVariableIsSet("ZAF_BENCH_VERBOSE")));
     const CURLcode code = curl_easy_perform(curl);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    curl_easy_cleanup(curl);
     std::fclose(out);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
     return code == CURLE_OK ? seconds : -1;
 }
 
-void BM_Download4MB(benchmark::State& state)
+void BM_LogonAndDownload4MB(benchmark::State& state)
 {
     if (!kit().running()) {
         state.SkipWithError("the kit's file area cannot be started");
@@ -68,36 +81,35 @@ void BM_Download4MB(benchmark::State& state)
     const QString target = dir.filePath(QStringLiteral("picture.jpg"));
     const QByteArray url = "ftp://127.0.0.1:" + QByteArray::number(kit().port()) + "/%2Fhome/zaf/user_data/bench/picture.jpg";
 
-    CURL* curl = curl_easy_init();
     double rawTotal = 0;
     int rawRuns = 0;
     zaf::server::CurlFtpClient client;
     client.setAccount(QStringLiteral("127.0.0.1"), kit().port(), QStringLiteral("zaf"), QStringLiteral("vospelk"));
     client.events.packet = [](qint64, qint64, bool) {}; // the window draws the bar here
-    client.connect();
     double clientTotal = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        client.connect();
         client.download(kRemote, target);
+        client.disconnect();
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         clientTotal += seconds;
         state.SetIterationTime(seconds);
         // The library alone, interleaved, so both see the same machine load.
-        const double raw = rawDownloadSeconds(curl, url, target);
+        const double raw = rawDownloadSeconds(url, target);
         if (raw > 0) {
             rawTotal += raw;
             ++rawRuns;
         }
     }
-    curl_easy_cleanup(curl);
     state.SetBytesProcessed(state.iterations() * kFileBytes);
     if (rawRuns > 0 && state.iterations() > 0)
         state.counters["ratio"] = (clientTotal / double(state.iterations())) / (rawTotal / rawRuns);
     state.counters["raw_ms"] = rawRuns > 0 ? rawTotal / rawRuns * 1e3 : 0;
     state.counters["peak_MB"] = peakMb();
 }
-BENCHMARK(BM_Download4MB)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LogonAndDownload4MB)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_Upload4MB(benchmark::State& state)
 {
@@ -120,7 +132,7 @@ void BM_Upload4MB(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kFileBytes);
     state.counters["peak_MB"] = peakMb();
 }
-BENCHMARK(BM_Upload4MB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Upload4MB)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -97,6 +97,20 @@ TEST_F(CurlFtp, FilesTravelBothWaysByteForByte)
     EXPECT_EQ(transfers, wanted);
 }
 
+TEST_F(CurlFtp, TheSameFileComesAgainOnTheKeptConnection)
+{
+    // A second check for updates within the inactivity time fetches "upgrade.txt" again.
+    kit().putFile(QStringLiteral("/home/zaf/user_data/again.txt"), "again");
+    client.connect();
+    ASSERT_TRUE(client.connected());
+    const QString target = local.filePath(QStringLiteral("again.txt"));
+    for (int round = 0; round < 3; ++round) {
+        QFile::remove(target);
+        ASSERT_NO_THROW(client.download(QStringLiteral("/home/zaf/user_data/again.txt"), target)) << round;
+        EXPECT_EQ(readFile(target), QByteArray("again"));
+    }
+}
+
 TEST_F(CurlFtp, WhatTheServerRefusesThrowsAndKeepsTheConnection)
 {
     client.connect();
