@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <random>
 
 namespace {
@@ -87,26 +88,33 @@ QStringList storeFiles(const QString& picturesDir)
     return files;
 }
 
-void BM_BackupWithPictures(benchmark::State& state)
+/// One timed round: the store's part, then the pictures' part, after an untimed preparation.
+struct Round {
+    std::function<void()> prepare;
+    std::function<void()> tables;
+    std::function<void()> pictures;
+    QStringList cpSources; ///< what `cp -r` copies for the same work
+};
+
+/// Runs the rounds and reports their wall time beside `cp -r` of the same files.
+void timeBesideCp(benchmark::State& state, const Round& round)
 {
-    Home& h = home();
-    const QString target = h.scratch.path() + QStringLiteral("/backup/");
+    const QString cpTarget = home().scratch.path() + QStringLiteral("/cp");
     double ours = 0;
     double tables = 0; // the store's part of `ours`
     double cp = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QDir(target).removeRecursively();
+        round.prepare();
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
-        zaf::store::backup_data(*h.data, target);
+        round.tables();
         tables += double(timer.nsecsElapsed()) / 1e9;
-        QDir().mkdir(target + QStringLiteral("pictures"));
-        zaf::copy_directory(zaf::picturesDirectory(), target + QStringLiteral("pictures"));
+        round.pictures();
         ours += double(timer.nsecsElapsed()) / 1e9;
         state.PauseTiming();
-        cp += copyWithCp(storeFiles(zaf::picturesDirectory()), h.scratch.path() + QStringLiteral("/cp"));
+        cp += copyWithCp(round.cpSources, cpTarget);
         state.ResumeTiming();
     }
     state.counters["ours_s"] = ours / double(state.iterations());
@@ -114,6 +122,19 @@ void BM_BackupWithPictures(benchmark::State& state)
     state.counters["cp_s"] = cp / double(state.iterations());
     state.counters["ratio"] = cp > 0 ? ours / cp : 0;
     zaf::bench::reportPeak(state);
+}
+
+void BM_BackupWithPictures(benchmark::State& state)
+{
+    Home& h = home();
+    const QString target = h.scratch.path() + QStringLiteral("/backup/");
+    timeBesideCp(state, {[&] { QDir(target).removeRecursively(); },
+                         [&] { zaf::store::backup_data(*h.data, target); },
+                         [&] {
+                             QDir().mkdir(target + QStringLiteral("pictures"));
+                             zaf::copy_directory(zaf::picturesDirectory(), target + QStringLiteral("pictures"));
+                         },
+                         storeFiles(zaf::picturesDirectory())});
 }
 BENCHMARK(BM_BackupWithPictures)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -129,30 +150,14 @@ void BM_RestoreWithPictures(benchmark::State& state)
     for (const zaf::store::BackupFile& f : zaf::store::backupSet())
         backupFiles.append(source + f.name);
     backupFiles.append(source + QStringLiteral("pictures"));
-    double ours = 0;
-    double tables = 0; // the store's part of `ours`
-    double cp = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        // A restore onto a computer whose pictures are gone: every picture is copied.
-        QDir(zaf::picturesDirectory()).removeRecursively();
-        QDir().mkpath(zaf::picturesDirectory());
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        zaf::store::restore_data(*h.data, source);
-        tables += double(timer.nsecsElapsed()) / 1e9;
-        zaf::copy_directory(source + QStringLiteral("pictures"), zaf::picturesDirectory());
-        ours += double(timer.nsecsElapsed()) / 1e9;
-        state.PauseTiming();
-        cp += copyWithCp(backupFiles, h.scratch.path() + QStringLiteral("/cp"));
-        state.ResumeTiming();
-    }
-    state.counters["ours_s"] = ours / double(state.iterations());
-    state.counters["tables_s"] = tables / double(state.iterations());
-    state.counters["cp_s"] = cp / double(state.iterations());
-    state.counters["ratio"] = cp > 0 ? ours / cp : 0;
-    zaf::bench::reportPeak(state);
+    timeBesideCp(state, {[] {
+                             // A restore onto a computer whose pictures are gone: every picture is copied.
+                             QDir(zaf::picturesDirectory()).removeRecursively();
+                             QDir().mkpath(zaf::picturesDirectory());
+                         },
+                         [&] { zaf::store::restore_data(*h.data, source); },
+                         [&] { zaf::copy_directory(source + QStringLiteral("pictures"), zaf::picturesDirectory()); },
+                         backupFiles});
 }
 BENCHMARK(BM_RestoreWithPictures)->Unit(benchmark::kMillisecond)->Iterations(5);
 
