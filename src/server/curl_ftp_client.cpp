@@ -49,6 +49,7 @@ struct CurlFtpClient::Impl {
     bool connected = false;
     bool aborting = false;
     bool busy = false;
+    bool closePending = false;
     bool sending = false;
     FtpReportLevel level = FtpReportLevel::None;
     QString cwd = QStringLiteral("/");
@@ -61,10 +62,17 @@ struct CurlFtpClient::Impl {
 
     void close()
     {
+        connected = false;
+        // Asked from an event while a request runs (the inactivity timer, an error handler):
+        // the request is stopped and the handle let go once the library has returned.
+        if (busy) {
+            aborting = true;
+            closePending = true;
+            return;
+        }
         if (curl)
             curl_easy_cleanup(curl); // sends QUIT on a connection still open
         curl = nullptr;
-        connected = false;
     }
 
     void status(const QString& text)
@@ -145,6 +153,10 @@ struct CurlFtpClient::Impl {
         busy = true;
         const CURLcode code = curl_easy_perform(curl);
         busy = false;
+        if (closePending) {
+            closePending = false;
+            close();
+        }
         return code;
     }
 
@@ -268,7 +280,7 @@ void CurlFtpClient::connect()
     d->prepare(d->url(QStringLiteral("/"), true));
     curl_easy_setopt(d->curl, CURLOPT_NOBODY, 1L);
     const CURLcode code = d->perform();
-    if (code != CURLE_OK) {
+    if (code != CURLE_OK || !d->curl) {
         d->status(QStringLiteral("Connection failed: %1").arg(d->errorMessage(code)));
         d->close();
         return;

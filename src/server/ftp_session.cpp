@@ -3,6 +3,7 @@
 #include "core/cancel_flag.h"
 #include "core/trace.h"
 #include "core/ui.h"
+#include "server/connection_probe.h"
 #include "server/server_paths.h"
 
 namespace zaf::server {
@@ -68,21 +69,11 @@ bool FtpSession::logonIfNeeded()
 
 bool FtpSession::testConnection()
 {
-    TraceScope trace(QStringLiteral("TMain.test_connection:boolean"));
-    m_client->setAccount(m_settings.host, m_settings.ftpPort, m_settings.user, m_settings.password);
-    m_client->setTimeout(10000);
-    if (!m_client->connected()) {
-        try {
-            m_client->connect();
-        } catch (const FtpError&) {
-        }
-    }
-    if (!m_client->connected())
-        ui().setStatus(kConnectError);
-    else
+    const bool connected = test_connection(m_client.get(), m_settings);
+    // A probe that logged on is closed by the inactivity timer like any other logon.
+    if (connected)
         restartTimer2();
-    m_client->setTimeout(0);
-    return m_client->connected();
+    return connected;
 }
 
 void FtpSession::ensureDirectory(const QString& remoteDir)

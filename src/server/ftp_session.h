@@ -49,8 +49,8 @@ public:
     /// Logs on unless already connected; when still not connected, shows "Error connecting
     /// to server.  Please try again later.". True when connected.
     bool logonIfNeeded();
-    /// `test_connection`: connects with a time-out of 10 seconds without the account check;
-    /// when that fails, the status line says so. True when connected.
+    /// `test_connection` on this session's client, with no account check; a logon it makes
+    /// is closed by the inactivity timer. True when connected.
     bool testConnection();
 
     /// Changes to the remote directory, making it when the change is refused. Throws

@@ -41,7 +41,7 @@ UpdateList readUpdateList(const QByteArray& text, Stop stop)
     for (const QByteArray& line : text.split('\n')) {
         if (stop())
             break;
-        list.readLine(QString::fromLatin1(line).remove(QLatin1Char('\r')));
+        list.readLine(QString::fromLatin1(line.endsWith('\r') ? line.chopped(1) : line));
     }
     return list;
 }

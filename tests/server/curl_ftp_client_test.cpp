@@ -97,6 +97,20 @@ TEST_F(CurlFtp, FilesTravelBothWaysByteForByte)
     EXPECT_EQ(transfers, wanted);
 }
 
+TEST_F(CurlFtp, TheSameFileComesAgainOnTheKeptConnection)
+{
+    // A second check for updates within the inactivity time fetches "upgrade.txt" again.
+    kit().putFile(QStringLiteral("/home/zaf/user_data/again.txt"), "again");
+    client.connect();
+    ASSERT_TRUE(client.connected());
+    const QString target = local.filePath(QStringLiteral("again.txt"));
+    for (int round = 0; round < 3; ++round) {
+        QFile::remove(target);
+        ASSERT_NO_THROW(client.download(QStringLiteral("/home/zaf/user_data/again.txt"), target)) << round;
+        EXPECT_EQ(readFile(target), QByteArray("again"));
+    }
+}
+
 TEST_F(CurlFtp, WhatTheServerRefusesThrowsAndKeepsTheConnection)
 {
     client.connect();
@@ -174,6 +188,26 @@ TEST_F(CurlFtp, AnAbortFromAnEventStopsTheTransferAndLeavesNoPartOfTheFile)
     EXPECT_TRUE(log.has("failure"));
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+}
+
+TEST_F(CurlFtp, ADisconnectFromAnEventWaitsForTheRunningTransferToStop)
+{
+    // The inactivity timer can fire while a transfer lets pending messages run.
+    kit().putFile(QStringLiteral("/home/zaf/user_data/timer.bin"), QByteArray(8 << 20, 't'));
+    client.connect();
+    ASSERT_TRUE(client.connected());
+    client.events.packet = [this](qint64 done, qint64, bool) {
+        if (done > 0 && client.connected())
+            client.disconnect();
+    };
+    const QString target = local.filePath(QStringLiteral("timer.bin"));
+    EXPECT_THROW(client.download(QStringLiteral("/home/zaf/user_data/timer.bin"), target), FtpError);
+    EXPECT_FALSE(client.connected());
+    EXPECT_FALSE(QFile::exists(target));
+    client.events.packet = nullptr;
+    client.connect();
+    EXPECT_TRUE(client.connected());
+    EXPECT_NO_THROW(client.download(QStringLiteral("/home/zaf/user_data/timer.bin"), target));
 }
 
 } // namespace

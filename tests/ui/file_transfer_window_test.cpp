@@ -1,3 +1,4 @@
+#include "core/trace.h"
 #include "support/ftp_kit.h"
 #include "ui/server/file_transfer_window.h"
 #include "ui_fixture.h"
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QDir>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QTimer>
