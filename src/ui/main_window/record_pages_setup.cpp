@@ -33,18 +33,6 @@
 namespace zaf::gui {
 namespace {
 
-void addToForm(RecordPage* page, QWidget* widget)
-{
-    QWidget* form = page->form();
-    auto* layout = qobject_cast<QBoxLayout*>(form->layout());
-    if (!layout) {
-        layout = new QVBoxLayout(form);
-        layout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    }
-    widget->setParent(form);
-    layout->addWidget(widget);
-}
-
 /// The buttons a page's navigator offers until the record rules choose: downloaded records
 /// are not typed in, and the others' log is only read.
 unsigned navigatorButtonsOf(Page page)
