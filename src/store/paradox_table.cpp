@@ -109,18 +109,23 @@ QString headerProblem(const QString& path)
     const int blockKb = u8(0x05);
     const int firstBlock = u16(0x0e);
     const int fieldCount = u16(0x21);
-    // Tables of version 4 and later keep their password word in the extended header; the old
-    // place then holds 0xff00ff00.
-    const quint32 oldEncryption = qFromLittleEndian<quint32>(head.constData() + 0x25);
+    // The version byte: 3 for Paradox 3.0 up to 12 for 7.x. The password word of the fixed
+    // part is 0, or 0xff00ff00 in tables of version 4 and later, which keep theirs in the
+    // extended header. pxlib decrypts a table whose words say otherwise, or whose version it
+    // does not know, and on a damaged file that decryption does not end.
     const int version = u8(0x39);
-    const quint32 encryption = version >= 4 && head.size() >= 0x60 ? qFromLittleEndian<quint32>(head.constData() + 0x5c) : 0;
+    const quint32 oldWord = qFromLittleEndian<quint32>(head.constData() + 0x25);
+    const quint32 newWord = head.size() >= 0x60 ? qFromLittleEndian<quint32>(head.constData() + 0x5c) : 1;
+    const bool encrypted = version >= 4 ? (oldWord != 0 && oldWord != 0xff00ff00) || newWord != 0 : oldWord != 0;
     if (fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB)
         return QStringLiteral("not a data table");
     if (recordSize == 0 || headerSize < 0x58 || headerSize > size || fieldCount == 0 || fieldCount > 255)
         return QStringLiteral("bad header");
     if (blockKb != 1 && blockKb != 2 && blockKb != 3 && blockKb != 4 && blockKb != 8 && blockKb != 16 && blockKb != 32)
         return QStringLiteral("bad block size");
-    if ((oldEncryption != 0 && oldEncryption != 0xff00ff00) || encryption != 0)
+    if (version < 3 || version > 12)
+        return QStringLiteral("unknown version");
+    if (encrypted)
         return QStringLiteral("protected by a password");
     // Walk the chain of data blocks: every link inside the file, none visited twice.
     const qint64 blockSize = qint64(blockKb) * 1024;

@@ -153,10 +153,16 @@ TEST_F(ParadoxTableTest, BadFilesGiveClearErrors)
     const QByteArray bytes = good.readAll();
     const int headerSize = quint8(bytes[2]) | quint8(bytes[3]) << 8;
     QByteArray locked = bytes;
-    locked[0x25] = 1;
+    locked[0x5c] = 1; // the password word of the extended header
     QByteArray looped = bytes;
     looped[headerSize] = 1; // the first block names itself as the next
     writeFile("locked.db", locked);
+    QByteArray oldLock = bytes;
+    oldLock[0x28] = 0; // the fixed part's word no longer 0xff00ff00
+    writeFile("oldlock.db", oldLock);
+    QByteArray future = bytes;
+    future[0x39] = 14;
+    writeFile("future.db", future);
     // The field list follows the header's fixed part: "Count", a Short, claims 9 bytes.
     QByteArray widened = bytes;
     widened[0x78 + 2 + 1] = 9;
@@ -171,6 +177,8 @@ TEST_F(ParadoxTableTest, BadFilesGiveClearErrors)
         {"text.db", "not a Paradox table"},
         {"zeros.db", "not a Paradox table"},
         {"locked.db", "protected by a password"},
+        {"oldlock.db", "protected by a password"},
+        {"future.db", "unknown version"},
         {"looped.db", "damaged chain of blocks"},
         {"widened.db", "field Count is 9 bytes long"},
     };
