@@ -162,12 +162,3 @@ void BM_RestoreWithPictures(benchmark::State& state)
 BENCHMARK(BM_RestoreWithPictures)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

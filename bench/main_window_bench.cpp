@@ -251,13 +251,3 @@ BENCHMARK(BM_TableViewToEnd)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableViewJumps)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WalkShownLog)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadShownLog)->Apply(logSizes)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    gui::ZafApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -247,12 +247,3 @@ void BM_AppendTable(benchmark::State& state)
 BENCHMARK(BM_AppendTable)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

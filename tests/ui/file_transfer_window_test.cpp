@@ -3,14 +3,12 @@
 #include "ui/server/file_transfer_window.h"
 #include "ui_fixture.h"
 
-#include "core/trace.h"
-
 #include <QAction>
-#include <QMenu>
 #include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace zaf;
@@ -124,3 +122,27 @@ TEST_F(FileTransferWindow, WithoutDebugModeTheDoubleClickOnlyTurnsTheInternetOn)
 }
 
 } // namespace
+
+TEST_F(FileTransferWindow, ThePagesDownloadButtonsReachTheTransfers)
+{
+    // With picture sharing off every single-picture download stops at the same message: it
+    // shows that the page's button is the one the transfers answer.
+    config().enablePictureSharing = false;
+    for (const char* name : {"Button26", "Button38", "Button47"}) {
+        SCOPED_TRACE(name);
+        auto* button = main->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr);
+        ui.messages.clear();
+        button->setEnabled(true);
+        button->click();
+        EXPECT_EQ(ui.messages, QStringList{QStringLiteral("You must enable Picture Sharing to do a network download.")});
+    }
+    // "Download Pictures" of the dive log and of the others' log: a press puts both away.
+    const QList<QPushButton*> perDive = main->findChildren<QPushButton*>(QStringLiteral("Button32"));
+    ASSERT_EQ(perDive.size(), 2);
+    for (QPushButton* button : perDive)
+        button->setVisible(true);
+    perDive.first()->click();
+    for (QPushButton* button : perDive)
+        EXPECT_TRUE(button->isHidden());
+}

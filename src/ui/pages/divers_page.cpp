@@ -181,7 +181,7 @@ DiversPage::DiversPage(store::TData_Form& dataForm, QWidget* parent)
     m_tabs->setMinimumHeight(140);
     grid->addWidget(m_tabs, 6, 0, 1, 5);
 
-    m_picturePanel = new PicturePanel(QStringLiteral("DiverPicture"), m_tabs);
+    m_picturePanel = new PicturePanel(QStringLiteral("DiverPicture"), QStringLiteral("Button38"), m_tabs);
     m_picture = m_picturePanel->frame();
     wireRecordPicture(*m_picturePanel, dataForm, dataForm.Divers_Table, attachToDiver);
     m_tabs->addTab(m_picturePanel, tr("Picture"));

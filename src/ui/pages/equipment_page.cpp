@@ -45,7 +45,7 @@ EquipmentPage::EquipmentPage(store::TData_Form& dataForm, QWidget* parent)
 
     m_subPages = new QTabWidget(this->form());
     m_subPages->setObjectName(QStringLiteral("EquipmentSubPages"));
-    m_picturePanel = new PicturePanel(QStringLiteral("EquipmentPicture"));
+    m_picturePanel = new PicturePanel(QStringLiteral("EquipmentPicture"), QStringLiteral("Button47"));
     m_picture = m_picturePanel->frame();
     wireRecordPicture(*m_picturePanel, dataForm, dataForm.Equipment_Table, attachToEquipment);
     m_subPages->addTab(m_picturePanel, QStringLiteral("Picture"));

@@ -34,7 +34,7 @@ PicturesPage::PicturesPage(store::TData_Form& dataForm, QPushButton* screenSaver
     form.memo(fld::Description, QStringLiteral("Description"), 3, 0, 1, 2);
     addOwnerRow(form, 4, 1, 1);
 
-    m_panel = new PicturePanel(QStringLiteral("PicturesPicture"), this->form());
+    m_panel = new PicturePanel(QStringLiteral("PicturesPicture"), QStringLiteral("Button26"), this->form());
     m_panel->frame()->setMinimumSize(320, 240);
     form.grid()->addWidget(m_panel, 0, 2, 4, 2);
     form.grid()->setRowStretch(3, 1);

@@ -15,7 +15,8 @@
 
 namespace zaf::gui {
 
-PicturePanel::PicturePanel(const QString& frameName, QWidget* parent) : QWidget(parent)
+PicturePanel::PicturePanel(const QString& frameName, const QString& downloadName, QWidget* parent)
+    : QWidget(parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
@@ -29,7 +30,7 @@ PicturePanel::PicturePanel(const QString& frameName, QWidget* parent) : QWidget(
     m_add = new QPushButton(tr("Add Picture"), this);
     m_add->setObjectName(frameName + QStringLiteral("Add"));
     m_download = new QPushButton(tr("Download Picture"), this);
-    m_download->setObjectName(frameName + QStringLiteral("Download"));
+    m_download->setObjectName(downloadName);
     m_add->hide();
     m_download->hide();
     row->addWidget(m_add);
@@ -50,8 +51,7 @@ bool PicturePanel::showPicture(const QString& filePath)
 void PicturePanel::setPictureAction(PictureAction action)
 {
     m_add->setVisible(action == PictureAction::AddPicture);
-    // Fetching from the server belongs to the transfers; until they are at hand the button
-    // only tells that the picture is there.
+    // The file transfers answer a press of "Download Picture"; they find it by its name.
     m_download->setVisible(action == PictureAction::DownloadPicture);
 }
 

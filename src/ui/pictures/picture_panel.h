@@ -23,8 +23,9 @@ class PictureFrame;
 class PicturePanel : public QWidget {
     Q_OBJECT
 public:
-    /// The frame is named `frameName`, the buttons "<frameName>Add" and "<frameName>Download".
-    PicturePanel(const QString& frameName, QWidget* parent = nullptr);
+    /// The frame is named `frameName`, "Add Picture" "<frameName>Add" and "Download Picture"
+    /// `downloadName`, the name the file transfers know the page's button by.
+    PicturePanel(const QString& frameName, const QString& downloadName, QWidget* parent = nullptr);
 
     PictureFrame* frame() const { return m_frame; }
     QPushButton* addButton() const { return m_add; }

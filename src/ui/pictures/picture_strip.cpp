@@ -66,7 +66,8 @@ PictureStrip::PictureStrip(store::DataSource& source, const QString& prefix, QWi
     m_add->setObjectName(prefix + QStringLiteral("AddPicture"));
     m_add->hide();
     m_download = new QPushButton(tr("Download Pictures"), this);
-    m_download->setObjectName(prefix + QStringLiteral("DownloadPictures"));
+    // The file transfers find "Download Pictures" of both log pages by this one name.
+    m_download->setObjectName(QStringLiteral("Button32"));
     m_download->hide();
     buttons->addWidget(m_add);
     buttons->addWidget(m_download);

@@ -24,7 +24,7 @@ public:
     static constexpr int kFrames = 6;
 
     /// Frames are named "PictureFrame1" to "PictureFrame6"; the buttons "<prefix>AddPicture"
-    /// and "<prefix>DownloadPictures", the scroll bar "<prefix>PictureScroll".
+    /// and "Button32" ("Download Pictures"), the scroll bar "<prefix>PictureScroll".
     PictureStrip(store::DataSource& source, const QString& prefix, QWidget* parent = nullptr);
 
     /// Whether the strip cleans the list (the diver's own log does, the others' log does not).
