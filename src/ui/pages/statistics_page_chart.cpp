@@ -293,6 +293,10 @@ void StatisticsChart::drawAreas()
             (choice.rightAxis ? rightValues : values).take(under + p.y(), true);
         }
         auto* area = new QAreaSeries(upper, lower);
+        // An area does not own its edges; they go with it when the chart lets go of its series.
+        upper->setParent(area);
+        if (lower)
+            lower->setParent(area);
         QColor fill = seriesColour(i);
         fill.setAlpha(stacked ? 255 : 150);
         area->setBrush(fill);
