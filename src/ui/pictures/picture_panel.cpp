@@ -94,57 +94,28 @@ void PicturePanel::showMenu(const QPoint& at)
         deleteRequested();
 }
 
-void wireRecordPicture(PicturePanel& panel, store::TData_Form& data, store::Table& record,
-                       void (*attach)(store::TData_Form&, const QString&))
-{
-    store::TData_Form* d = &data;
-    store::Table* r = &record;
-    auto rescroll = [r] {
-        if (r->isOpen() && r->onAfterScroll)
-            r->onAfterScroll(*r);
-    };
-    panel.addRequested = [d, attach] {
-        runReported([d, attach] {
-            if (const std::optional<QString> name = addPicture(*d))
-                attach(*d, *name);
-        });
-    };
-    panel.loadRequested = [d, r, rescroll] {
-        runReported([d, r, rescroll] {
-            if (showPictureRecord(*d, (*r)[fld::Picture].asString()) && loadPictureFromFile(*d))
-                rescroll();
-        });
-    };
-    panel.deleteRequested = [d, r, rescroll] {
-        runReported([d, r, rescroll] {
-            if (!showPictureRecord(*d, (*r)[fld::Picture].asString()))
-                return;
-            deleteCurrentPicture(*d);
-            rescroll();
-        });
-    };
-    PicturePanel* p = &panel;
-    panel.openRequested = [d, r, p] {
-        openPictureViewer(*d, p, {(*r)[fld::Picture].asString()}, 0);
-    };
-}
+namespace {
 
-void wireListedPictures(PicturePanel& panel, store::TData_Form& data, store::Table& record,
-                        void (*attach)(store::TData_Form&, const QString&))
+using Attach = void (*)(store::TData_Form&, const QString&);
+
+/// Gives the panel its commands. `pick` makes the picture they act on the current picture
+/// record (false when there is none); `open` shows it large.
+void wireCommands(PicturePanel& panel, store::TData_Form& data, store::Table& record, Attach attach,
+                  std::function<bool()> pick, std::function<void()> open)
 {
     store::TData_Form* d = &data;
     store::Table* r = &record;
-    // The record's scroll rule filters the picture table down to its pictures again.
+    // The record's scroll rule shows its picture again, and for a site or a trip filters the
+    // picture table down to its pictures again.
     auto rescroll = [r] {
         if (r->isOpen() && r->onAfterScroll)
             r->onAfterScroll(*r);
     };
-    auto hasShown = [d] { return d->Pictures_Table.isOpen() && !d->Pictures_Table.isEmpty(); };
     panel.addRequested = [d, r, attach, rescroll] {
         runReported([d, r, attach, rescroll] {
             if (!r->isOpen() || r->isEmpty())
                 return;
-            // The new record must not fall outside the filter while it is filled.
+            // A filter left by a site or a trip must not hide the new record while it is filled.
             d->Pictures_Table.clearFilter();
             if (const std::optional<QString> name = addPicture(*d))
                 attach(*d, *name);
@@ -152,22 +123,42 @@ void wireListedPictures(PicturePanel& panel, store::TData_Form& data, store::Tab
                 rescroll();
         });
     };
-    panel.loadRequested = [d, hasShown, rescroll] {
-        runReported([d, hasShown, rescroll] {
-            if (hasShown() && loadPictureFromFile(*d))
+    panel.loadRequested = [d, pick, rescroll] {
+        runReported([d, pick, rescroll] {
+            if (pick() && loadPictureFromFile(*d))
                 rescroll();
         });
     };
-    panel.deleteRequested = [d, hasShown, rescroll] {
-        runReported([d, hasShown, rescroll] {
-            if (!hasShown())
+    panel.deleteRequested = [d, pick, rescroll] {
+        runReported([d, pick, rescroll] {
+            if (!pick())
                 return;
             deleteCurrentPicture(*d);
             rescroll();
         });
     };
+    panel.openRequested = std::move(open);
+}
+
+} // namespace
+
+void wireRecordPicture(PicturePanel& panel, store::TData_Form& data, store::Table& record, Attach attach)
+{
+    store::TData_Form* d = &data;
+    store::Table* r = &record;
     PicturePanel* p = &panel;
-    panel.openRequested = [d, p] { openShownPictures(*d, p); };
+    wireCommands(
+        panel, data, record, attach, [d, r] { return showPictureRecord(*d, (*r)[fld::Picture].asString()); },
+        [d, r, p] { openPictureViewer(*d, p, {(*r)[fld::Picture].asString()}, 0); });
+}
+
+void wireListedPictures(PicturePanel& panel, store::TData_Form& data, store::Table& record, Attach attach)
+{
+    store::TData_Form* d = &data;
+    PicturePanel* p = &panel;
+    wireCommands(
+        panel, data, record, attach, [d] { return d->Pictures_Table.isOpen() && !d->Pictures_Table.isEmpty(); },
+        [d, p] { openShownPictures(*d, p); });
 }
 
 PicturePanel* listedPicturePanel(const QString& frameName, store::TData_Form& data, store::Table& record,
