@@ -8,6 +8,7 @@
 #include "ui/main_window/page_icons.h"
 #include "ui/widgets/record_navigator.h"
 #include "ui/pages/record_page.h"
+#include "ui/pictures/picture_strip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -304,6 +306,32 @@ TEST_F(CopyRecordTest, ADiveThatDoesNotNameTheDiverIsRefused)
     EXPECT_EQ(ui.messages, QStringList{QStringLiteral("You can not copy a dive if you are not in the Buddy list.")});
     EXPECT_EQ(ownDives(), 1);
     EXPECT_EQ(main->currentPage(), Page::OthersLogs);
+}
+
+TEST_F(CopyRecordTest, AnotherEntryShowsItsPicturesFromTheFirst)
+{
+    showOthersDive(nullptr);
+    QStringList lines;
+    for (int i = 1; i <= 8; ++i)
+        lines.append(QStringLiteral("Ma\\Max_max@example.org\\%1.jpg").arg(i));
+    // Both entries list the same pictures: only the move itself starts the strip again.
+    for (int number : {32, 33})
+        appendOwned(data->OthersLog_Table,
+                    {{"DiverName", QStringLiteral("Max")}, {"DiveNumber", number},
+                     {"Pictures", lines.join(QStringLiteral("\r\n"))}},
+                    QStringLiteral("Max"), QStringLiteral("max@example.org"));
+    auto* strip = page(Page::OthersLogs)->findChild<gui::PictureStrip*>();
+    ASSERT_TRUE(strip);
+    auto* tabs = qobject_cast<QTabWidget*>(strip->parentWidget()->parentWidget());
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentWidget(strip);
+    ASSERT_EQ(strip->scrollBar()->maximum(), 8);
+    strip->scrollBar()->setValue(2);
+    ASSERT_EQ(strip->scrollBar()->value(), 2);
+
+    data->OthersLog_Table.prior();
+    ASSERT_EQ(data->OthersLog_Table[fld::DiveNumber].asInteger(), 32);
+    EXPECT_EQ(strip->scrollBar()->value(), 0);
 }
 
 struct LayoutCase {

@@ -12,6 +12,7 @@
 #include "ui/application/error_handler.h"
 #include "ui/main_window/program_icon.h"
 #include "ui/widgets/record_navigator.h"
+#include "ui/pages/others_log_page.h"
 #include "ui/pages/record_page.h"
 #include "store/errors.h"
 
@@ -217,6 +218,12 @@ void TMain::resetPageScroll(Page page)
 {
     if (RecordPage* record = recordPage(page))
         record->resetScroll();
+}
+
+void TMain::resetOthersPictureScroll()
+{
+    if (m_othersLogPage)
+        m_othersLogPage->resetPictureScroll();
 }
 
 } // namespace zaf::gui

@@ -126,6 +126,7 @@ public:
     void refreshCertifications() override;
     void redrawProfile() override;
     void resetPageScroll(Page page) override;
+    void resetOthersPictureScroll() override;
 
     // --- pages
     /// The record page shown on `page`; null for the tool pages without a table.

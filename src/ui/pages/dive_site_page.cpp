@@ -5,6 +5,8 @@
 #include "ui/widgets/bound_widgets.h"
 #include "ui/widgets/name_lookup.h"
 #include "ui/pages/page_pieces.h"
+#include "ui/pictures/picture_commands.h"
+#include "ui/pictures/picture_panel.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -29,8 +31,8 @@ DiveSitePage::DiveSitePage(store::TData_Form& dataForm, QWidget* parent)
     form.memo(fld::Comments, QStringLiteral("Comments"), 4, 0, 1, 4);
     addOwnerRow(form, 5);
 
-    m_picture = new PictureFrame(this->form());
-    m_picture->setObjectName(QStringLiteral("DiveSitePicture"));
+    m_picture = listedPicturePanel(QStringLiteral("DiveSitePicture"), dataForm, dataForm.DiveSite_Table,
+                                   &attachToDiveSite, this->form());
     form.grid()->addWidget(m_picture, 0, 2, 3, 2);
     form.grid()->setRowStretch(4, 1);
     evenColumns(form, 4);
@@ -41,9 +43,14 @@ DiveSitePage::DiveSitePage(store::TData_Form& dataForm, QWidget* parent)
 
 DiveSitePage::~DiveSitePage() = default;
 
+PictureFrame* DiveSitePage::pictureFrame() const
+{
+    return m_picture->frame();
+}
+
 bool DiveSitePage::showPicture(const QString& filePath)
 {
-    return m_picture->load(filePath);
+    return m_picture->showPicture(filePath);
 }
 
 void DiveSitePage::listsReloaded(const store::TData_Form& dataForm)

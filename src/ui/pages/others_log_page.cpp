@@ -5,6 +5,8 @@
 #include "ui/widgets/bound_widgets.h"
 #include "ui/pages/dive_log_form.h"
 #include "ui/widgets/memo_enlargement.h"
+#include "ui/pictures/picture_strip.h"
+#include "ui/pictures/picture_viewer.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,15 @@ OthersLogPage::OthersLogPage(store::TData_Form& dataForm, QWidget* parent)
     binder().onTextChanged(fld::O2pp, [oxygen] { DiveLogForm::showOxygenWarning(oxygen); });
 
     m_form->commentsEnlargement()->followDoubleClicks();
+
+    // Another diver's pictures are shown large as the diver's own are; the viewer browses
+    // the entry's list from the picture chosen.
+    PictureStrip* strip = m_form->pictureStrip();
+    connect(strip, &PictureStrip::openRequested, this, [this, strip](const QString& name) {
+        const QStringList lines = pictureLines(m_data.OthersLog_Table[fld::Pictures].asString());
+        PictureViewer& viewer = openPictureViewer(m_data, this, lines, int(lines.indexOf(name)));
+        connect(&viewer, &PictureViewer::pictureDeleted, strip, &PictureStrip::refresh, Qt::UniqueConnection);
+    });
 
     m_intervalLink.onDataChange = [this](store::Field*) {
         calc::showSurfaceInterval(Page::OthersLogs, m_data.OthersLog_Table);
@@ -75,6 +86,11 @@ SurfaceIntervalBoxes OthersLogPage::surfaceIntervalBoxes() const
 void OthersLogPage::setSurfaceIntervalBoxes(const SurfaceIntervalBoxes& boxes)
 {
     m_form->setSurfaceIntervalBoxes(boxes);
+}
+
+void OthersLogPage::resetPictureScroll()
+{
+    m_form->pictureStrip()->resetScroll();
 }
 
 void OthersLogPage::enterPage()

@@ -27,6 +27,8 @@ public:
     void setControlShown(PageControl control, bool shown) override;
     SurfaceIntervalBoxes surfaceIntervalBoxes() const override;
     void setSurfaceIntervalBoxes(const SurfaceIntervalBoxes& boxes) override;
+    /// Shows the entry's pictures from the first again.
+    void resetPictureScroll();
     /// Runs the other divers' log's scroll rule.
     void enterPage() override;
 

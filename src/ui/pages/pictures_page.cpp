@@ -3,7 +3,6 @@
 #include "calc/dive_time_rules.h"
 #include "core/ui.h"
 #include "store/data_form.h"
-#include "store/record_query.h"
 #include "ui/application/slot_errors.h"
 #include "ui/pages/page_pieces.h"
 #include "ui/pictures/picture_commands.h"
@@ -98,21 +97,7 @@ void PicturesPage::addPictureCommand()
 
 void PicturesPage::openViewer()
 {
-    store::Table& pictures = table();
-    if (!pictures.isOpen() || pictures.isEmpty())
-        return;
-    // The viewer browses the pictures in the page's order, from the one shown.
-    QStringList names;
-    runReported([&] {
-        store::RecordQuery query(pictures, pictures.filter());
-        store::RecordQuery::RowReader rows = query.rows({fld::FileName});
-        while (rows.next())
-            names.append(rows.value(0).toString());
-    });
-    const QString shown = pictures[fld::FileName].asString();
-    if (!names.contains(shown))
-        names = QStringList{shown};
-    openPictureViewer(m_data, this, names, int(names.indexOf(shown)));
+    openShownPictures(m_data, this);
 }
 
 } // namespace zaf::gui

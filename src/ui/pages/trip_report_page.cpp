@@ -13,6 +13,8 @@
 #include "ui/widgets/name_lookup.h"
 #include "ui/application/slot_errors.h"
 #include "ui/pages/page_pieces.h"
+#include "ui/pictures/picture_commands.h"
+#include "ui/pictures/picture_panel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -109,8 +111,7 @@ TripReportPage::TripReportPage(store::TData_Form& dataForm, QWidget* parent)
     binder().bind(memo, fld::Dives, true);
     binder().onTextChanged(fld::Dives, [this] { showDives(); });
 
-    m_picture = new PictureFrame(m_tabs);
-    m_picture->setObjectName(QStringLiteral("TripPicture"));
+    m_picture = listedPicturePanel(QStringLiteral("TripPicture"), dataForm, dataForm.Travel_Table, &attachToTrip, m_tabs);
     m_tabs->addTab(m_picture, tr("Pictures"));
 
     addOwnerRow(fields, 6);
@@ -142,9 +143,14 @@ void TripReportPage::setControlShown(PageControl control, bool shown)
     }
 }
 
+PictureFrame* TripReportPage::pictureFrame() const
+{
+    return m_picture->frame();
+}
+
 bool TripReportPage::showPicture(const QString& filePath)
 {
-    return m_picture->load(filePath);
+    return m_picture->showPicture(filePath);
 }
 
 void TripReportPage::listsReloaded(const store::TData_Form& lists)

@@ -18,6 +18,7 @@ class DiveSelectionWindow;
 class LinkField;
 class NameLookup;
 class PictureFrame;
+class PicturePanel;
 
 /// The "Trip Report" page: the shown `Travel` record with its costs and their total, the
 /// trip's dive list (sub-page "Dives", picked from the diver's log in the "Dive Selection"
@@ -45,7 +46,8 @@ public:
 
     QListWidget* divesList() const { return m_dives; }
     DiveSelectionWindow* diveSelectionWindow() const { return m_selection; }
-    PictureFrame* pictureFrame() const { return m_picture; }
+    PictureFrame* pictureFrame() const;
+    PicturePanel* picturePanel() const { return m_picture; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,7 +65,7 @@ private:
     QPushButton* m_addDives = nullptr;
     QPushButton* m_clearDives = nullptr;
     QWidget* m_currency = nullptr;
-    PictureFrame* m_picture = nullptr;
+    PicturePanel* m_picture = nullptr;
     DiveSelectionWindow* m_selection = nullptr;
 };
 

@@ -222,4 +222,30 @@ void attachToEquipment(store::TData_Form& data, const QString& fileName)
     rerunScrollRule(equipment);
 }
 
+void attachToDiveSite(store::TData_Form& data, const QString& fileName)
+{
+    store::Table& site = data.DiveSite_Table;
+    settle(site);
+    if (site.isEmpty())
+        return;
+    // The page's picture filter would hide the new picture until it names the site.
+    data.Pictures_Table.clearFilter();
+    const QString name = site[fld::DiveSite].asString();
+    describePicture(data, fileName, {name, name, site[fld::Location].asString(), name, std::nullopt, QString()});
+    rerunScrollRule(site);
+}
+
+void attachToTrip(store::TData_Form& data, const QString& fileName)
+{
+    store::Table& trip = data.Travel_Table;
+    settle(trip);
+    if (trip.isEmpty())
+        return;
+    data.Pictures_Table.clearFilter();
+    const QString number = trip[fld::TripNumber].asString();
+    describePicture(data, fileName,
+                    {number, number, trip[fld::Location].asString(), number, std::nullopt, QString()});
+    rerunScrollRule(trip);
+}
+
 } // namespace zaf::gui

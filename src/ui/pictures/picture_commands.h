@@ -44,5 +44,10 @@ void attachToDive(store::TData_Form& data, const QString& fileName);
 void attachToDiver(store::TData_Form& data, const QString& fileName);
 /// Makes it the shown piece of equipment's picture.
 void attachToEquipment(store::TData_Form& data, const QString& fileName);
+/// Makes it one of the shown dive site's pictures: it names the site and its location.
+void attachToDiveSite(store::TData_Form& data, const QString& fileName);
+/// Makes it one of the shown trip's pictures: it names the trip's location, and the trip
+/// number where a site's name would be.
+void attachToTrip(store::TData_Form& data, const QString& fileName);
 
 } // namespace zaf::gui

@@ -26,7 +26,7 @@ PicturePanel::PicturePanel(const QString& frameName, const QString& downloadName
     m_frame->setContextMenuPolicy(Qt::DefaultContextMenu);
     m_frame->installEventFilter(this);
     column->addWidget(m_frame, 1);
-    auto* row = new QHBoxLayout;
+    auto* row = m_buttons = new QHBoxLayout;
     m_add = new QPushButton(tr("Add Picture"), this);
     m_add->setObjectName(frameName + QStringLiteral("Add"));
     m_download = new QPushButton(tr("Download Picture"), this);
@@ -53,6 +53,14 @@ void PicturePanel::setPictureAction(PictureAction action)
     m_add->setVisible(action == PictureAction::AddPicture);
     // The file transfers answer a press of "Download Picture"; they find it by its name.
     m_download->setVisible(action == PictureAction::DownloadPicture);
+}
+
+QPushButton* PicturePanel::addCommand(const QString& text, const QString& name)
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(name);
+    m_buttons->insertWidget(m_buttons->count() - 1, button); // before the stretch
+    return button;
 }
 
 bool PicturePanel::eventFilter(QObject* watched, QEvent* event)
@@ -86,39 +94,82 @@ void PicturePanel::showMenu(const QPoint& at)
         deleteRequested();
 }
 
-void wireRecordPicture(PicturePanel& panel, store::TData_Form& data, store::Table& record,
-                       void (*attach)(store::TData_Form&, const QString&))
+namespace {
+
+using Attach = void (*)(store::TData_Form&, const QString&);
+
+/// Gives the panel its commands. `pick` makes the picture they act on the current picture
+/// record (false when there is none); `open` shows it large.
+void wireCommands(PicturePanel& panel, store::TData_Form& data, store::Table& record, Attach attach,
+                  std::function<bool()> pick, std::function<void()> open)
 {
     store::TData_Form* d = &data;
     store::Table* r = &record;
+    // The record's scroll rule shows its picture again, and for a site or a trip filters the
+    // picture table down to its pictures again.
     auto rescroll = [r] {
         if (r->isOpen() && r->onAfterScroll)
             r->onAfterScroll(*r);
     };
-    panel.addRequested = [d, attach] {
-        runReported([d, attach] {
+    panel.addRequested = [d, r, attach, rescroll] {
+        runReported([d, r, attach, rescroll] {
+            if (!r->isOpen() || r->isEmpty())
+                return;
+            // A filter left by a site or a trip must not hide the new record while it is filled.
+            d->Pictures_Table.clearFilter();
             if (const std::optional<QString> name = addPicture(*d))
                 attach(*d, *name);
-        });
-    };
-    panel.loadRequested = [d, r, rescroll] {
-        runReported([d, r, rescroll] {
-            if (showPictureRecord(*d, (*r)[fld::Picture].asString()) && loadPictureFromFile(*d))
+            else
                 rescroll();
         });
     };
-    panel.deleteRequested = [d, r, rescroll] {
-        runReported([d, r, rescroll] {
-            if (!showPictureRecord(*d, (*r)[fld::Picture].asString()))
+    panel.loadRequested = [d, pick, rescroll] {
+        runReported([d, pick, rescroll] {
+            if (pick() && loadPictureFromFile(*d))
+                rescroll();
+        });
+    };
+    panel.deleteRequested = [d, pick, rescroll] {
+        runReported([d, pick, rescroll] {
+            if (!pick())
                 return;
             deleteCurrentPicture(*d);
             rescroll();
         });
     };
+    panel.openRequested = std::move(open);
+}
+
+} // namespace
+
+void wireRecordPicture(PicturePanel& panel, store::TData_Form& data, store::Table& record, Attach attach)
+{
+    store::TData_Form* d = &data;
+    store::Table* r = &record;
     PicturePanel* p = &panel;
-    panel.openRequested = [d, r, p] {
-        openPictureViewer(*d, p, {(*r)[fld::Picture].asString()}, 0);
-    };
+    wireCommands(
+        panel, data, record, attach, [d, r] { return showPictureRecord(*d, (*r)[fld::Picture].asString()); },
+        [d, r, p] { openPictureViewer(*d, p, {(*r)[fld::Picture].asString()}, 0); });
+}
+
+void wireListedPictures(PicturePanel& panel, store::TData_Form& data, store::Table& record, Attach attach)
+{
+    store::TData_Form* d = &data;
+    PicturePanel* p = &panel;
+    wireCommands(
+        panel, data, record, attach, [d] { return d->Pictures_Table.isOpen() && !d->Pictures_Table.isEmpty(); },
+        [d, p] { openShownPictures(*d, p); });
+}
+
+PicturePanel* listedPicturePanel(const QString& frameName, store::TData_Form& data, store::Table& record,
+                                 void (*attach)(store::TData_Form&, const QString&), QWidget* parent)
+{
+    auto* panel = new PicturePanel(frameName, frameName + QStringLiteral("Download"), parent);
+    wireListedPictures(*panel, data, record, attach);
+    // A site or a trip takes any number of pictures, so adding one is always offered.
+    panel->setPictureAction(PictureAction::AddPicture);
+    panel->addCommand(PicturePanel::tr("Find more Pictures"), frameName + QStringLiteral("FindMore"))->setEnabled(false);
+    return panel;
 }
 
 } // namespace zaf::gui

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace zaf::store {
@@ -35,6 +36,8 @@ public:
     bool showPicture(const QString& filePath);
     /// Which button shows.
     void setPictureAction(PictureAction action);
+    /// A further button of the page's own, in the row under the frame.
+    QPushButton* addCommand(const QString& text, const QString& name);
 
     std::function<void()> addRequested;      ///< "Add Picture"
     std::function<void()> loadRequested;     ///< "Load from File"
@@ -50,6 +53,7 @@ private:
     PictureFrame* m_frame = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_download = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
 };
 
 /// Gives the panel of a record with one picture (a diver, a piece of equipment) its
@@ -57,5 +61,18 @@ private:
 /// Picture" and the large view act on the picture record named by the record's `Picture`.
 void wireRecordPicture(PicturePanel& panel, store::TData_Form& data, store::Table& record,
                        void (*attach)(store::TData_Form&, const QString&));
+
+/// Gives the panel of a record whose pictures are the picture records that name it (a dive
+/// site, a trip) its commands: "Add Picture" adds one and attaches it by `attach`; "Load
+/// from File", "Delete Picture" and the large view act on the picture shown, the current
+/// record of the picture table as the record's scroll rule filtered it.
+void wireListedPictures(PicturePanel& panel, store::TData_Form& data, store::Table& record,
+                        void (*attach)(store::TData_Form&, const QString&));
+
+/// The picture panel of a dive site or a trip, wired by wireListedPictures: "Add Picture"
+/// always offered, and "Find more Pictures" ("<frameName>FindMore"), which the server
+/// search answers, disabled until then.
+PicturePanel* listedPicturePanel(const QString& frameName, store::TData_Form& data, store::Table& record,
+                                 void (*attach)(store::TData_Form&, const QString&), QWidget* parent);
 
 } // namespace zaf::gui

@@ -5,6 +5,8 @@
 #include "store/errors.h"
 #include "store/field_names.h"
 #include "store/picture_files.h"
+#include "store/record_query.h"
+#include "ui/application/slot_errors.h"
 #include "ui/pictures/picture_commands.h"
 #include "ui/pictures/picture_files.h"
 #include "ui/widgets/text_entry_rules.h"
@@ -240,6 +242,25 @@ PictureViewer& openPictureViewer(store::TData_Form& data, QWidget* from, const Q
     }
     viewer->open(names, index);
     return *viewer;
+}
+
+void openShownPictures(store::TData_Form& data, QWidget* from)
+{
+    store::Table& pictures = data.Pictures_Table;
+    if (!pictures.isOpen() || pictures.isEmpty())
+        return;
+    // The viewer browses the pictures in the table's order, from the one shown.
+    QStringList names;
+    runReported([&] {
+        store::RecordQuery query(pictures, pictures.filter());
+        store::RecordQuery::RowReader rows = query.rows({fld::FileName});
+        while (rows.next())
+            names.append(rows.value(0).toString());
+    });
+    const QString shown = pictures[fld::FileName].asString();
+    if (!names.contains(shown))
+        names = QStringList{shown};
+    openPictureViewer(data, from, names, int(names.indexOf(shown)));
 }
 
 } // namespace zaf::gui

@@ -69,4 +69,8 @@ private:
 /// `names[index]`. After a delete, the pages that show pictures show what is left.
 PictureViewer& openPictureViewer(store::TData_Form& data, QWidget* from, const QStringList& names, int index);
 
+/// Opens the viewer on the picture table's current record, browsing the records the table
+/// shows (its filter and order); nothing with no record.
+void openShownPictures(store::TData_Form& data, QWidget* from);
+
 } // namespace zaf::gui
