@@ -43,10 +43,7 @@ struct Home {
         data = std::make_unique<zaf::store::TData_Form>();
         data->DataCreate();
         data->ZAF_Database.close();
-        QVector<QVariantList> rows;
-        for (int n = 1; n <= kDives; ++n)
-            rows.append(zaf::bench::realisticDive(n, QStringLiteral("Jo"), QStringLiteral("jo@example.org")));
-        zaf::bench::writeRaw(zaf::dataDirectory() + QStringLiteral("DiveLog.DB"), rows);
+        zaf::bench::writeRaw(zaf::dataDirectory() + QStringLiteral("DiveLog.DB"), zaf::bench::realisticLog(kDives));
         const QString pictures = zaf::picturesDirectory() + QStringLiteral("Jo/");
         QDir().mkpath(pictures);
         std::minstd_rand random(7);

@@ -168,6 +168,17 @@ inline QVariantList realisticDive(int n, const QString& diver, const QString& em
     return values;
 }
 
+/// Dives 1 to `dives` of `diver`, as realisticDive() fills them.
+inline QVector<QVariantList> realisticLog(int dives, const QString& diver = QStringLiteral("Jo"),
+                                          const QString& email = QStringLiteral("jo@example.org"))
+{
+    QVector<QVariantList> rows;
+    rows.reserve(dives);
+    for (int n = 1; n <= dives; ++n)
+        rows.append(realisticDive(n, diver, email));
+    return rows;
+}
+
 /// The stored form of a value as the table layer writes it, for the plain-SQLite side.
 inline void bindStored(sqlite3_stmt* stmt, int slot, const QVariant& v)
 {

@@ -80,10 +80,7 @@ struct RulesHome {
                                                         {{QStringLiteral("CompanyName"), QStringLiteral("Blue Shop")},
                                                          {QStringLiteral("OwnerName"), jo},
                                                          {QStringLiteral("OwnerEmail"), mail}}));
-        QVector<QVariantList> rows;
-        for (int n = 1; n <= dives; ++n)
-            rows.append(realisticDive(n, QStringLiteral("Jo"), QStringLiteral("jo@example.org")));
-        writeRaw(data->DiveLog_Table.fileName(), rows);
+        writeRaw(data->DiveLog_Table.fileName(), realisticLog(dives));
         raw = std::make_unique<Table>(QStringLiteral("raw"));
         raw->setDefinition(schema::diveLog());
         raw->setPath(data->DiveLog_Table.path());
@@ -105,9 +102,7 @@ double rawLogWrite(int dives)
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/DiveLog");
-    QVector<QVariantList> rows;
-    for (int n = 1; n <= dives; ++n)
-        rows.append(realisticDive(n, QStringLiteral("Jo"), QStringLiteral("jo@example.org")));
+    const QVector<QVariantList> rows = realisticLog(dives);
     return secondsOf([&] {
         table_file::create(path, schema::diveLog());
         writeRaw(table_file::fileNameFor(path), rows);

@@ -33,10 +33,7 @@ struct ExchangeHome {
         zaf::config().userEmail = QStringLiteral("jo@example.org");
         data = std::make_unique<TData_Form>();
         data->DataCreate();
-        QVector<QVariantList> rows;
-        for (int n = 1; n <= dives; ++n)
-            rows.append(realisticDive(n, QStringLiteral("Jo"), QStringLiteral("jo@example.org")));
-        writeRaw(data->DiveLog_Table.fileName(), rows);
+        writeRaw(data->DiveLog_Table.fileName(), realisticLog(dives));
         data->DiveLog_Table.refresh();
     }
     ~ExchangeHome()

@@ -42,9 +42,7 @@ public:
         data.Divers_Table[fld::DiverName].setAsString(jo);
         data.Divers_Table.post();
         // Written past the record rules: the benchmark measures the window, not the filling.
-        QVector<QVariantList> rows;
-        for (int n = 1; n <= dives; ++n)
-            rows.append(realisticDive(n, jo, mail));
+        const QVector<QVariantList> rows = realisticLog(dives, jo, mail);
         logFile = data.DiveLog_Table.fileName();
         data.ZAF_Database.close();
         writeRaw(logFile, rows);

@@ -47,9 +47,7 @@ public:
         logIn();
         store::TData_Form data;
         data.DataCreate();
-        QVector<QVariantList> rows;
-        for (int n = 1; n <= dives; ++n)
-            rows.append(realisticDive(n, QStringLiteral("Jo"), QStringLiteral("jo@example.org")));
+        const QVector<QVariantList> rows = realisticLog(dives);
         logFile = data.DiveLog_Table.fileName();
         data.ZAF_Database.close();
         writeRaw(logFile, rows);
