@@ -8,9 +8,9 @@
 #include "core/program_dir.h"
 #include "core/ui.h"
 #include "support/agreeing_ui.h"
-#include "store/backup.h"
-#include "store/data_form.h"
-#include "store/restore.h"
+#include "store/upkeep/backup.h"
+#include "store/rules/data_form.h"
+#include "store/upkeep/restore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,11 +3,11 @@
 // What the benchmarks share: the log sizes they run at, a dive log filled the way a diver
 // fills it (every field, with real-looking text), plain SQLite readers that read each column
 // as its field's type, and the memory and ratio counters every benchmark reports.
-#include "store/field_def.h"
-#include "store/record_query.h"
-#include "store/table.h"
-#include "store/schema.h"
-#include "store/table_file.h"
+#include "store/engine/field_def.h"
+#include "store/engine/record_query.h"
+#include "store/engine/table.h"
+#include "store/engine/schema.h"
+#include "store/engine/table_file.h"
 
 #include <QStringList>
 #include <QVariant>

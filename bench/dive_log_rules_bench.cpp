@@ -5,9 +5,9 @@
 #include "core/config_record.h"
 #include "core/program_dir.h"
 #include "core/view_state.h"
-#include "store/data_form.h"
-#include "store/diver_totals.h"
-#include "store/schema.h"
+#include "store/rules/data_form.h"
+#include "store/rules/diver_totals.h"
+#include "store/engine/schema.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 #include "divecomputer/com_port.h"
 #include "divecomputer/download.h"
 #include "divecomputer/suunto_dive.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "core/program_dir.h"
 #include "core/view_state.h"
 #include "exchange/csv_exchange.h"
-#include "store/data_form.h"
-#include "store/schema.h"
+#include "store/rules/data_form.h"
+#include "store/engine/schema.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "server/server_session.h"
 #include "server/server_statements.h"
 #include "server/sql_connection.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "store/field_names.h"
 #include "support/process_state.h"
 #include "support/sample_jpeg.h"

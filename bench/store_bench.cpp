@@ -2,8 +2,8 @@
 // logs of 1,000, 10,000 and 50,000 entries with every field filled.
 #include "bench_support.h"
 #include "core/program_dir.h"
-#include "store/data_form.h"
-#include "store/table.h"
+#include "store/rules/data_form.h"
+#include "store/engine/table.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The filter parser: any text either is refused with a database error or parses into a
 // filter whose text parses again into the same filter.
 
-#include "store/errors.h"
-#include "store/filter.h"
+#include "store/engine/errors.h"
+#include "store/engine/filter.h"
 #include "fuzz_check.h"
 
 namespace {

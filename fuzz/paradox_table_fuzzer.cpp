@@ -3,7 +3,7 @@
 // how much of the rest is the table; the remainder is its memo file.
 
 #include "fuzz_check.h"
-#include "store/paradox_table.h"
+#include "store/upkeep/paradox_table.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "calc/calc_hooks.h"
 
 #include "calc/gas_rules.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 
 namespace zaf::calc {
 

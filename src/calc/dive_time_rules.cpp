@@ -5,10 +5,10 @@
 #include "core/config_record.h"
 #include "core/trace.h"
 #include "core/ui.h"
-#include "store/data_form.h"
-#include "store/errors.h"
-#include "store/record_owner.h"
-#include "store/schema.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
+#include "store/rules/record_owner.h"
+#include "store/engine/schema.h"
 
 namespace zaf::calc {
 

@@ -1,7 +1,7 @@
 #include "calc/field_text.h"
 
 #include "core/number_format.h"
-#include "store/record_owner.h"
+#include "store/rules/record_owner.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/field.h"
+#include "store/engine/field.h"
 
 #include <QString>
 #include <optional>

@@ -2,11 +2,11 @@
 
 #include "core/cancel_flag.h"
 #include "core/config_record.h"
-#include "store/data_form.h"
-#include "store/diver_totals.h"
-#include "store/errors.h"
+#include "store/rules/data_form.h"
+#include "store/rules/diver_totals.h"
+#include "store/engine/errors.h"
 #include "store/field_names.h"
-#include "store/record_query.h"
+#include "store/engine/record_query.h"
 
 #include <QVector>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "calc/gas_rules.h"
 #include "calc/unit_conversion.h"
-#include "store/data_form.h"
-#include "store/errors.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
 
 namespace zaf::calc {
 namespace {

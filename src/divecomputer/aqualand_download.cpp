@@ -6,7 +6,7 @@
 #include "core/cancel_flag.h"
 #include "core/trace.h"
 #include "core/ui.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "store/field_names.h"
 
 namespace zaf::divecomputer {

@@ -9,8 +9,8 @@
 #include "core/view_state.h"
 #include "divecomputer/dive_computer_record.h"
 #include "divecomputer/models.h"
-#include "store/data_form.h"
-#include "store/errors.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
 #include "store/field_names.h"
 
 namespace zaf::divecomputer {

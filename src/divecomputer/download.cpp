@@ -4,7 +4,7 @@
 #include "core/cancel_flag.h"
 #include "core/config_record.h"
 #include "core/ui.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "store/field_names.h"
 
 namespace zaf::divecomputer {

@@ -8,7 +8,7 @@
 #include "core/trace.h"
 #include "core/ui.h"
 #include "core/view_state.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 
 #include <vector>
 

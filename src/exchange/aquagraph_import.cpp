@@ -10,9 +10,9 @@
 #include "exchange/foreign_text.h"
 #include "exchange/record_append.h"
 #include "exchange/wgm_file.h"
-#include "store/data_form.h"
-#include "store/errors.h"
-#include "store/record_owner.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
+#include "store/rules/record_owner.h"
 
 #include <QFile>
 

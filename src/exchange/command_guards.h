@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui.h"
-#include "store/filter.h"
-#include "store/table.h"
+#include "store/engine/filter.h"
+#include "store/engine/table.h"
 
 namespace zaf::exchange {
 

@@ -9,7 +9,7 @@
 #include "exchange/foreign_text.h"
 #include "exchange/paradox_source.h"
 #include "exchange/record_append.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 
 #include <QDir>
 #include <QFile>

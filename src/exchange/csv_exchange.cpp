@@ -6,9 +6,9 @@
 #include "exchange/command_guards.h"
 #include "exchange/csv_text.h"
 #include "exchange/foreign_text.h"
-#include "store/data_form.h"
-#include "store/errors.h"
-#include "store/table.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
+#include "store/engine/table.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/paradox_table.h"
+#include "store/upkeep/paradox_table.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "exchange/record_append.h"
 
-#include "store/errors.h"
-#include "store/table.h"
+#include "store/engine/errors.h"
+#include "store/engine/table.h"
 
 namespace zaf::exchange {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/field_name.h"
+#include "store/engine/field_name.h"
 
 #include <QPair>
 #include <QVariant>

@@ -11,10 +11,10 @@
 #include "server/jpeg_reencode.h"
 #include "server/server_session.h"
 #include "server/server_statements.h"
-#include "store/data_form.h"
-#include "store/errors.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
 #include "store/field_names.h"
-#include "store/picture_files.h"
+#include "store/rules/picture_files.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "server/server_schema.h"
 #include "server/server_session.h"
 #include "server/sql_values.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "store/field_names.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "server/server_schema.h"
 
-#include "store/schema.h"
+#include "store/engine/schema.h"
 
 #include <QVector>
 

@@ -2,7 +2,7 @@
 
 #include "server/server_schema.h"
 #include "server/sql_values.h"
-#include "store/table.h"
+#include "store/engine/table.h"
 
 namespace zaf::server {
 

@@ -3,8 +3,8 @@
 #include "core/cancel_flag.h"
 #include "core/config_record.h"
 #include "core/ui.h"
-#include "store/data_form.h"
-#include "store/errors.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
 #include "store/field_names.h"
 
 #include <cstring>

@@ -6,8 +6,8 @@
 #include "core/regional_settings.h"
 #include "core/text_helpers.h"
 #include "core/trace.h"
-#include "store/field.h"
-#include "store/table.h"
+#include "store/engine/field.h"
+#include "store/engine/table.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "calc/unit_commands.h"
 #include "calc/unit_conversion.h"
 #include "dive_fixture.h"
-#include "store/schema.h"
+#include "store/engine/schema.h"
 
 namespace zaf::test {
 namespace {

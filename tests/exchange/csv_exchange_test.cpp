@@ -2,7 +2,7 @@
 #include "core/day_count.h"
 #include "exchange/csv_exchange.h"
 #include "exchange_fixture.h"
-#include "store/schema.h"
+#include "store/engine/schema.h"
 #include "support/regional_settings_guard.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/program_dir.h"
-#include "store/record_query.h"
+#include "store/engine/record_query.h"
 #include "store/store_rules_fixture.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "server/server_schema.h"
 #include "server/server_settings.h"
-#include "store/schema.h"
+#include "store/engine/schema.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

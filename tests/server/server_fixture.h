@@ -8,7 +8,7 @@
 #include "server/server_account.h"
 #include "server/server_session.h"
 #include "server/sql_connection.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "support/fake_ftp_client.h"
 #include "support/fake_view_state.h"
 #include "support/test_kit.h"

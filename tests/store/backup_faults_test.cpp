@@ -4,9 +4,10 @@
 #include "backup_fixture.h"
 #include "upgrade_fixture.h"
 
-#include "store/backup.h"
-#include "store/backup_staging.h"
-#include "store/restore.h"
+#include "store/upkeep/backup.h"
+#include "store/upkeep/backup_staging.h"
+#include "store/upkeep/opening_upkeep.h"
+#include "store/upkeep/restore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -162,7 +163,7 @@ TEST_P(KilledUpgradeTest, NextStartFinishesTheUpgradeAndKeepsTheBackupsOfTheEarl
     // earlier one again.
     readConfig(QStringLiteral("config"), ScreenSize{});
     ASSERT_EQ(config().programVersion, QStringLiteral("Beta 0.58"));
-    data.upgradeHook = [] { return store::checkTableVersion(); };
+    data.upkeepHook = store::upkeepBeforeOpening;
     data.DataCreate();
 
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();

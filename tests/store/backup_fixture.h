@@ -3,9 +3,10 @@
 #include "core/config_file.h"
 #include "core/config_record.h"
 #include "core/program_dir.h"
-#include "store/data_form.h"
-#include "store/schema.h"
-#include "store/table.h"
+#include "store/rules/data_form.h"
+#include "store/engine/schema.h"
+#include "store/engine/table.h"
+#include "store/upkeep/opening_upkeep.h"
 #include "support/fake_view_state.h"
 #include "support/process_state.h"
 #include "support/scripted_ui.h"
@@ -27,6 +28,7 @@ protected:
         config().userName = QStringLiteral("Jo");
         config().userEmail = QStringLiteral("jo@example.org");
         ASSERT_TRUE(writeConfig());
+        data.upkeepHook = store::upkeepBeforeOpening;
         data.DataCreate();
     }
 

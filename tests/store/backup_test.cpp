@@ -2,9 +2,9 @@
 #include "backup_fixture.h"
 
 #include "core/directory_ops.h"
-#include "store/backup.h"
-#include "store/backup_commands.h"
-#include "store/restore.h"
+#include "store/upkeep/backup.h"
+#include "store/upkeep/backup_commands.h"
+#include "store/upkeep/restore.h"
 
 #include <QDir>
 #include <QFileInfo>

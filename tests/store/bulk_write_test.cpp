@@ -1,6 +1,6 @@
 #include "dive_log_fixture.h"
 
-#include "store/record_query.h"
+#include "store/engine/record_query.h"
 
 #include <QFileInfo>
 #include <csignal>

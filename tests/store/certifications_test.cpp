@@ -1,4 +1,4 @@
-#include "store/certifications.h"
+#include "store/rules/certifications.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "login_fixture.h"
 
-#include "store/change_login.h"
-#include "store/errors.h"
-#include "store/login_steps.h"
+#include "store/rules/change_login.h"
+#include "store/engine/errors.h"
+#include "store/rules/login_steps.h"
 
 #include <QDir>
 #include <QFile>

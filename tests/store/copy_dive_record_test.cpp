@@ -1,6 +1,6 @@
 #include "core/trace.h"
 #include "dive_log_fixture.h"
-#include "store/copy_dive_record.h"
+#include "store/rules/copy_dive_record.h"
 
 namespace zaf::test {
 namespace {

@@ -2,9 +2,9 @@
 #include "core/config_record.h"
 #include "core/program_dir.h"
 #include "core/trace.h"
-#include "store/data_form.h"
-#include "store/sqlite_file.h"
-#include "store/table_file.h"
+#include "store/rules/data_form.h"
+#include "store/engine/sqlite_file.h"
+#include "store/engine/table_file.h"
 #include "support/process_state.h"
 #include "support/scripted_ui.h"
 

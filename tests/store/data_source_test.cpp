@@ -1,7 +1,7 @@
 #include "table_fixture.h"
 
-#include "store/data_source.h"
-#include "store/errors.h"
+#include "store/engine/data_source.h"
+#include "store/engine/errors.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "core/trace.h"
 #include "dive_log_fixture.h"
-#include "store/dive_log_rules.h"
+#include "store/rules/dive_log_rules.h"
 
 namespace zaf::test {
 namespace {

@@ -1,5 +1,5 @@
 #include "dive_log_fixture.h"
-#include "store/dive_site_into_dive.h"
+#include "store/rules/dive_site_into_dive.h"
 
 namespace zaf::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/units.h"
 #include "dive_log_fixture.h"
-#include "store/diver_totals.h"
+#include "store/rules/diver_totals.h"
 
 #include <random>
 

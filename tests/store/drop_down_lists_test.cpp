@@ -1,5 +1,5 @@
-#include "store/drop_down_lists.h"
-#include "store/menu_items.h"
+#include "store/rules/drop_down_lists.h"
+#include "store/rules/menu_items.h"
 #include "store_rules_fixture.h"
 
 namespace zaf::test {

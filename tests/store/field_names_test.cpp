@@ -1,9 +1,9 @@
 // Fields named by the generated constants and by names read at run time find the same field
 // object; a constant the table lacks is an error, not a wrong field.
 
-#include "store/data_form.h"
-#include "store/errors.h"
-#include "store/schema.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
+#include "store/engine/schema.h"
 #include "store_rules_fixture.h"
 
 #include <gtest/gtest.h>

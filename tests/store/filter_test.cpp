@@ -1,5 +1,5 @@
-#include "store/errors.h"
-#include "store/filter.h"
+#include "store/engine/errors.h"
+#include "store/engine/filter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "login_fixture.h"
 
 #include "core/new_diver.h"
-#include "store/login_steps.h"
+#include "store/rules/login_steps.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "dive_log_fixture.h"
 #include "query_plan.h"
 
-#include "store/login_steps.h"
+#include "store/rules/login_steps.h"
 
 namespace zaf::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "store/ownership.h"
+#include "store/rules/ownership.h"
 #include "store_rules_fixture.h"
 
 namespace zaf::test {

@@ -1,5 +1,5 @@
 #include "paradox_writer.h"
-#include "store/paradox_table.h"
+#include "store/upkeep/paradox_table.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,5 +1,5 @@
 #include "core/program_dir.h"
-#include "store/picture_fit.h"
+#include "store/rules/picture_fit.h"
 #include "store_rules_fixture.h"
 
 #include <QDir>

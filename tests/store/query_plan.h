@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/table.h"
+#include "store/engine/table.h"
 
 #include <QByteArray>
 #include <QString>

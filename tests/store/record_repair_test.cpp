@@ -2,7 +2,7 @@
 #include "backup_fixture.h"
 
 #include "core/program_dir.h"
-#include "store/record_repair.h"
+#include "store/upkeep/record_repair.h"
 
 #include <QDir>
 #include <QFileInfo>

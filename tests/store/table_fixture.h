@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/field_def.h"
-#include "store/table.h"
-#include "store/table_file.h"
+#include "store/engine/field_def.h"
+#include "store/engine/table.h"
+#include "store/engine/table_file.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

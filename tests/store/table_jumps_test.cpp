@@ -1,8 +1,8 @@
 #include "query_plan.h"
 #include "table_fixture.h"
 
-#include "store/record_query.h"
-#include "store/sqlite_file.h"
+#include "store/engine/record_query.h"
+#include "store/engine/sqlite_file.h"
 
 #include <random>
 

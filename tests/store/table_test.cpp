@@ -1,8 +1,8 @@
 #include "table_fixture.h"
 
-#include "store/data_source.h"
-#include "store/errors.h"
-#include "store/sqlite_file.h"
+#include "store/engine/data_source.h"
+#include "store/engine/errors.h"
+#include "store/engine/sqlite_file.h"
 
 #include <QFile>
 #include <sqlite3.h>

@@ -5,7 +5,8 @@
 
 #include "core/app_state.h"
 #include "core/day_count.h"
-#include "store/backup.h"
+#include "store/upkeep/backup.h"
+#include "store/upkeep/opening_upkeep.h"
 #include "support/fake_view_state.h"
 #include "support/process_state.h"
 #include "support/scripted_ui.h"
@@ -26,7 +27,7 @@ protected:
     {
         ASSERT_TRUE(state.isValid());
         config().userName = QStringLiteral("config");
-        data.upgradeHook = [] { return store::checkTableVersion(); };
+        data.upkeepHook = store::upkeepBeforeOpening;
     }
 
     QString firstBackup(const QString& version) const

@@ -1,7 +1,7 @@
-#include "store/certifications.h"
-#include "store/errors.h"
-#include "store/schema.h"
-#include "store/trip_dives.h"
+#include "store/rules/certifications.h"
+#include "store/engine/errors.h"
+#include "store/engine/schema.h"
+#include "store/rules/trip_dives.h"
 #include "store_rules_fixture.h"
 
 namespace zaf::test {

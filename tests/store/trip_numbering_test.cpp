@@ -1,5 +1,5 @@
 #include "core/regional_settings.h"
-#include "store/errors.h"
+#include "store/engine/errors.h"
 #include "store_rules_fixture.h"
 
 namespace zaf::test {

@@ -3,11 +3,11 @@
 #include "core/config_file.h"
 #include "core/config_record.h"
 #include "core/program_dir.h"
-#include "store/data_form.h"
-#include "store/schema.h"
-#include "store/table.h"
-#include "store/table_file.h"
-#include "store/table_upgrade.h"
+#include "store/rules/data_form.h"
+#include "store/engine/schema.h"
+#include "store/engine/table.h"
+#include "store/engine/table_file.h"
+#include "store/upkeep/table_upgrade.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "core/app_state.h"
 #include "core/os_description.h"
 #include "core/program_dir.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "support/process_state.h"
 #include "support/scripted_ui.h"
 #include "ui/dialogs/about_box.h"

@@ -1,6 +1,6 @@
 #include "ui_fixture.h"
 
-#include "store/schema.h"
+#include "store/engine/schema.h"
 #include "ui/dialogs/configuration_form.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "core/app_state.h"
 #include "core/program_dir.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "support/process_state.h"
 #include "support/scripted_ui.h"
 #include "ui/dialogs/debug_viewer.h"

@@ -1,7 +1,7 @@
 #include "ui_fixture.h"
 
 #include "core/day_count.h"
-#include "store/login_steps.h"
+#include "store/rules/login_steps.h"
 #include "ui/widgets/bound_widgets.h"
 #include "ui/widgets/record_navigator.h"
 #include "ui/pages/dive_log_form.h"

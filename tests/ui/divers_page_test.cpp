@@ -1,9 +1,9 @@
 #include "ui_fixture.h"
 
-#include "store/certifications.h"
-#include "store/errors.h"
-#include "store/schema.h"
-#include "store/login_steps.h"
+#include "store/rules/certifications.h"
+#include "store/engine/errors.h"
+#include "store/engine/schema.h"
+#include "store/rules/login_steps.h"
 #include "support/fake_view_state.h"
 #include "ui/pages/certification_grid.h"
 #include "ui/pages/divers_page.h"

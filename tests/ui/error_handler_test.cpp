@@ -1,7 +1,7 @@
 #include "ui_fixture.h"
 
 #include "core/trace.h"
-#include "store/errors.h"
+#include "store/engine/errors.h"
 #include "ui/application/application.h"
 
 #include <QEvent>

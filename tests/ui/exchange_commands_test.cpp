@@ -1,4 +1,4 @@
-#include "store/table.h"
+#include "store/engine/table.h"
 #include "ui/exchange/exchange_commands.h"
 #include "ui_fixture.h"
 

@@ -2,7 +2,7 @@
 // the named record shows, on that record.
 #include "ui_fixture.h"
 
-#include "store/login_steps.h"
+#include "store/rules/login_steps.h"
 #include "ui/widgets/bound_widgets.h"
 #include "ui/pages/record_page.h"
 

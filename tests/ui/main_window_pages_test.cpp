@@ -2,8 +2,8 @@
 // views, records of other owners, Copy Record, the layouts and the Edit menu.
 #include "ui_fixture.h"
 
-#include "store/login_steps.h"
-#include "store/ownership.h"
+#include "store/rules/login_steps.h"
+#include "store/rules/ownership.h"
 #include "ui/main_window/background_pictures.h"
 #include "ui/main_window/page_icons.h"
 #include "ui/widgets/record_navigator.h"

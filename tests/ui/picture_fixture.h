@@ -2,9 +2,9 @@
 
 #include "core/config_record.h"
 #include "core/program_dir.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "store/field_names.h"
-#include "store/picture_files.h"
+#include "store/rules/picture_files.h"
 #include "support/fake_view_state.h"
 #include "support/process_state.h"
 #include "support/scripted_ui.h"

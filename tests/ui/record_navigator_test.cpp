@@ -1,7 +1,7 @@
 #include "record_widgets_fixture.h"
 
-#include "store/errors.h"
-#include "store/table.h"
+#include "store/engine/errors.h"
+#include "store/engine/table.h"
 #include "ui/widgets/record_navigator.h"
 
 #include <QToolButton>

@@ -4,7 +4,7 @@
 #include "core/config_record.h"
 #include "core/diver_file.h"
 #include "core/program_dir.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "support/fake_view_state.h"
 #include "support/process_state.h"
 #include "support/scripted_ui.h"

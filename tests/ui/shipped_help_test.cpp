@@ -1,6 +1,6 @@
 #include "core/program_dir.h"
-#include "store/schema.h"
-#include "store/table.h"
+#include "store/engine/schema.h"
+#include "store/engine/table.h"
 #include "ui/dialogs/help_topics.h"
 
 #include <QDir>

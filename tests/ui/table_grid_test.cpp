@@ -1,7 +1,7 @@
 #include "record_widgets_fixture.h"
 
-#include "store/table.h"
-#include "store/table_file.h"
+#include "store/engine/table.h"
+#include "store/engine/table_file.h"
 #include "ui/widgets/bound_widgets.h"
 #include "ui/widgets/record_navigator.h"
 #include "ui/pages/record_page.h"

@@ -1,6 +1,6 @@
 #include "record_widgets_fixture.h"
 
-#include "store/table.h"
+#include "store/engine/table.h"
 #include "ui/widgets/bound_widgets.h"
 #include "ui/widgets/name_lookup.h"
 #include "ui/widgets/text_entry_rules.h"

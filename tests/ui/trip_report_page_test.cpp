@@ -1,7 +1,7 @@
 #include "ui_fixture.h"
 
-#include "store/certifications.h"
-#include "store/login_steps.h"
+#include "store/rules/certifications.h"
+#include "store/rules/login_steps.h"
 #include "support/fake_view_state.h"
 #include "ui/widgets/bound_widgets.h"
 #include "ui/pages/dive_selection_window.h"

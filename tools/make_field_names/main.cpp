@@ -1,7 +1,7 @@
 // Writes store/field_names.h: one constant per field name of the schema, so that code names
 // fields by identifiers the compiler checks instead of by strings found wrong only when run.
 
-#include "store/schema.h"
+#include "store/engine/schema.h"
 
 #include <QFile>
 #include <QMap>
@@ -30,7 +30,7 @@ QByteArray headerText()
     QTextStream out(&text);
     out << "#pragma once\n\n"
            "// Made at build time from the schema by make_field_names; not to be edited.\n\n"
-           "#include \"store/field_name.h\"\n\n"
+           "#include \"store/engine/field_name.h\"\n\n"
            "namespace zaf::store::fld {\n\n";
     const QMap<QString, QStringList> names = fieldNames();
     for (auto it = names.cbegin(); it != names.cend(); ++it)

@@ -6,10 +6,10 @@
 // (the help window wraps them itself); a blank line ends a paragraph, and a line beginning
 // with "- " or with two blanks starts a line of its own.
 
-#include "store/errors.h"
-#include "store/schema.h"
-#include "store/table.h"
-#include "store/table_file.h"
+#include "store/engine/errors.h"
+#include "store/engine/schema.h"
+#include "store/engine/table.h"
+#include "store/engine/table_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

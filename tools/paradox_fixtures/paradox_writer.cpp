@@ -1,7 +1,7 @@
 #include "paradox_writer.h"
 
 #include "core/cp1252.h"
-#include "store/paradox_memo_file.h"
+#include "store/upkeep/paradox_memo_file.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -7,7 +7,7 @@
 #include "core/config_record.h"
 #include "core/diver_file.h"
 #include "core/program_dir.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "ui/application/application.h"
 #include "ui/dialogs/configuration_form.h"
 #include "ui/dialogs/login_form.h"

@@ -2,7 +2,7 @@
 
 #include "core/config_record.h"
 #include "core/day_count.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 
 #include <QDateTime>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #include "ui/application/application.h"
 
-#include "store/errors.h"
+#include "store/engine/errors.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

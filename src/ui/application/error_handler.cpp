@@ -2,8 +2,8 @@
 
 #include "core/trace.h"
 #include "core/ui.h"
-#include "store/data_form.h"
-#include "store/errors.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
 
 namespace zaf::gui {
 

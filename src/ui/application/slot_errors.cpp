@@ -1,7 +1,7 @@
 #include "ui/application/slot_errors.h"
 
 #include "core/ui.h"
-#include "store/errors.h"
+#include "store/engine/errors.h"
 #include "ui/application/application.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/ui.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 
 namespace zaf::gui {
 namespace {

@@ -1,9 +1,9 @@
 #include "ui/dialogs/debug_viewer.h"
 
-#include "store/data_form.h"
-#include "store/errors.h"
-#include "store/schema.h"
-#include "store/table_file.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
+#include "store/engine/schema.h"
+#include "store/engine/table_file.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
 #include "ui/widgets/table_model.h"

@@ -1,8 +1,8 @@
 #include "ui/dialogs/help_window.h"
 
 #include "core/ui.h"
-#include "store/errors.h"
-#include "store/table.h"
+#include "store/engine/errors.h"
+#include "store/engine/table.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
 #include "ui/application/qt_ui.h"

@@ -1,9 +1,9 @@
 #include "ui/dialogs/menu_editor.h"
 
 #include "core/ui.h"
-#include "store/data_form.h"
-#include "store/errors.h"
-#include "store/menu_items.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
+#include "store/rules/menu_items.h"
 #include "ui/application/application.h"
 #include "ui/widgets/editable_table_model.h"
 #include "ui/application/error_handler.h"

@@ -7,7 +7,7 @@
 #include "divecomputer/dive_log_link.h"
 #include "divecomputer/download.h"
 #include "divecomputer/profile_graph.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "store/field_names.h"
 #include "ui/dialogs/contact.h"
 #include "ui/divecomputer/profile_chart.h"

@@ -7,7 +7,7 @@
 #include "exchange/aquagraph_import.h"
 #include "exchange/conversion_data.h"
 #include "exchange/csv_exchange.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "ui/dialogs/help_topics.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/main_window/main_window.h"

@@ -1,8 +1,8 @@
 #include "ui/main_window/calculator_launch.h"
 
 #include "core/config_record.h"
-#include "store/data_form.h"
-#include "store/errors.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
 #include "store/field_names.h"
 #include "ui/calculators/calculator_windows.h"
 #include "ui/main_window/main_window.h"

@@ -2,7 +2,7 @@
 // here; every other command is present and disabled until the part of the program that
 // carries it out is there.
 #include "core/ui.h"
-#include "store/backup_commands.h"
+#include "store/upkeep/backup_commands.h"
 #include "ui/dialogs/contact.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"

@@ -5,7 +5,7 @@
 
 #include "core/program_dir.h"
 #include "core/ui.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "ui/application/application.h"
 #include "ui/main_window/background_pictures.h"
 #include "ui/widgets/clickable_label.h"
@@ -14,7 +14,7 @@
 #include "ui/widgets/record_navigator.h"
 #include "ui/pages/others_log_page.h"
 #include "ui/pages/record_page.h"
-#include "store/errors.h"
+#include "store/engine/errors.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

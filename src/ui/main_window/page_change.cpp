@@ -5,8 +5,8 @@
 
 #include "core/trace.h"
 #include "core/ui.h"
-#include "store/data_form.h"
-#include "store/errors.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
 #include "ui/application/application.h"
 #include "ui/application/error_handler.h"
 #include "ui/pages/record_page.h"

@@ -7,9 +7,10 @@
 #include "core/regional_settings.h"
 #include "core/shipped_assets.h"
 #include "core/ui.h"
-#include "store/data_form.h"
-#include "store/record_repair.h"
-#include "store/table_upgrade.h"
+#include "store/rules/data_form.h"
+#include "store/upkeep/record_repair.h"
+#include "store/upkeep/opening_upkeep.h"
+#include "store/upkeep/table_upgrade.h"
 #include "ui/server/server_commands.h"
 #include "ui/application/application.h"
 #include "ui/application/error_handler.h"
@@ -40,7 +41,7 @@ Program::Program(ErrorHandler& handler)
     calc::installCalcHooks(*m_data);
     m_main->setDataForm(m_data.get());
     handler.setDataForm(m_data.get());
-    m_data->upgradeHook = [] { return store::checkTableVersion(); };
+    m_data->upkeepHook = store::upkeepBeforeOpening;
     handler.blobRepairHook = [data = m_data.get()] { store::repairRecords(*data); };
     try {
         m_data->DataCreate();

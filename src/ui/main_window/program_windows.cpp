@@ -1,7 +1,7 @@
 #include "ui/main_window/program_windows.h"
 
 #include "core/new_diver.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "ui/dialogs/about_box.h"
 #include "ui/dialogs/debug_viewer.h"
 #include "ui/dialogs/help_keys.h"

@@ -3,8 +3,8 @@
 #include "ui/main_window/main_window.h"
 
 #include "core/ui.h"
-#include "store/copy_dive_record.h"
-#include "store/data_form.h"
+#include "store/rules/copy_dive_record.h"
+#include "store/rules/data_form.h"
 #include "ui/application/application.h"
 #include "divecomputer/dive_log_link.h"
 #include "ui/divecomputer/dive_computer_page.h"

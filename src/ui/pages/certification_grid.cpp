@@ -2,9 +2,9 @@
 
 #include "core/ui.h"
 #include "core/view_state.h"
-#include "store/certifications.h"
-#include "store/record_owner.h"
-#include "store/table.h"
+#include "store/rules/certifications.h"
+#include "store/rules/record_owner.h"
+#include "store/engine/table.h"
 #include "ui/application/slot_errors.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "ui/pages/dive_resources_page.h"
 
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "ui/widgets/bound_widgets.h"
 #include "ui/pages/mail_links.h"
 #include "ui/pages/page_pieces.h"

@@ -1,7 +1,7 @@
 #include "ui/pages/dive_selection_window.h"
 
-#include "store/data_form.h"
-#include "store/trip_dives.h"
+#include "store/rules/data_form.h"
+#include "store/rules/trip_dives.h"
 #include "ui/application/slot_errors.h"
 
 #include <QHBoxLayout>

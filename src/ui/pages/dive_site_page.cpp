@@ -1,7 +1,7 @@
 #include "ui/pages/dive_site_page.h"
 
-#include "store/data_form.h"
-#include "store/drop_down_lists.h"
+#include "store/rules/data_form.h"
+#include "store/rules/drop_down_lists.h"
 #include "ui/widgets/bound_widgets.h"
 #include "ui/widgets/name_lookup.h"
 #include "ui/pages/page_pieces.h"

@@ -1,8 +1,8 @@
 #include "ui/pages/equipment_page.h"
 
 #include "calc/dive_time_rules.h"
-#include "store/data_form.h"
-#include "store/drop_down_lists.h"
+#include "store/rules/data_form.h"
+#include "store/rules/drop_down_lists.h"
 #include "ui/widgets/bound_widgets.h"
 #include "ui/pages/linked_records.h"
 #include "ui/widgets/name_lookup.h"

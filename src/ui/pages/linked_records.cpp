@@ -2,8 +2,8 @@
 
 #include "core/config_record.h"
 #include "core/view_state.h"
-#include "store/data_form.h"
-#include "store/table.h"
+#include "store/rules/data_form.h"
+#include "store/engine/table.h"
 #include "ui/pages/record_page.h"
 
 #include <QComboBox>

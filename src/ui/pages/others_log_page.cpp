@@ -1,7 +1,7 @@
 #include "ui/pages/others_log_page.h"
 
 #include "calc/dive_time_rules.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "ui/widgets/bound_widgets.h"
 #include "ui/pages/dive_log_form.h"
 #include "ui/widgets/memo_enlargement.h"

@@ -2,8 +2,8 @@
 
 #include "ui/pictures/thumbnail_cache.h"
 
-#include "store/record_owner.h"
-#include "store/table.h"
+#include "store/rules/record_owner.h"
+#include "store/engine/table.h"
 #include "ui/widgets/bound_widgets.h"
 #include "ui/widgets/record_binder.h"
 #include "ui/pages/record_page.h"

@@ -2,7 +2,7 @@
 
 #include "calc/dive_time_rules.h"
 #include "core/ui.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "ui/application/slot_errors.h"
 #include "ui/pages/page_pieces.h"
 #include "ui/pictures/picture_commands.h"

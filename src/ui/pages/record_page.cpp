@@ -1,9 +1,9 @@
 #include "ui/pages/record_page.h"
 
-#include "store/data_source.h"
-#include "store/errors.h"
-#include "store/ownership.h"
-#include "store/table.h"
+#include "store/engine/data_source.h"
+#include "store/engine/errors.h"
+#include "store/rules/ownership.h"
+#include "store/engine/table.h"
 #include "ui/widgets/bound_widgets.h"
 #include "ui/widgets/record_navigator.h"
 #include "ui/application/slot_errors.h"

@@ -8,7 +8,7 @@
 #include "core/number_format.h"
 #include "core/trace.h"
 #include "core/ui.h"
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "store/field_names.h"
 #include "ui/application/slot_errors.h"
 #include "ui/pages/statistics_page_chart.h"

@@ -1,10 +1,10 @@
 #include "ui/pages/statistics_page_chart.h"
 
 #include "core/number_format.h"
-#include "store/errors.h"
+#include "store/engine/errors.h"
 #include "store/field_names.h"
-#include "store/record_query.h"
-#include "store/table.h"
+#include "store/engine/record_query.h"
+#include "store/engine/table.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>

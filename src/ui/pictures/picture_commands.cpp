@@ -4,11 +4,11 @@
 #include "core/config_record.h"
 #include "core/day_count.h"
 #include "core/ui.h"
-#include "store/data_form.h"
-#include "store/errors.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
 #include "store/field_names.h"
-#include "store/picture_files.h"
-#include "store/record_query.h"
+#include "store/rules/picture_files.h"
+#include "store/engine/record_query.h"
 #include "ui/pictures/picture_files.h"
 
 #include <QFile>

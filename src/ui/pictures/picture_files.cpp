@@ -1,6 +1,6 @@
 #include "ui/pictures/picture_files.h"
 
-#include "store/picture_files.h"
+#include "store/rules/picture_files.h"
 
 #include <QDir>
 #include <QFile>

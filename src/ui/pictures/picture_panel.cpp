@@ -1,6 +1,6 @@
 #include "ui/pictures/picture_panel.h"
 
-#include "store/data_form.h"
+#include "store/rules/data_form.h"
 #include "store/field_names.h"
 #include "ui/application/slot_errors.h"
 #include "ui/pages/page_pieces.h"

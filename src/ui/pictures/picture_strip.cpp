@@ -1,10 +1,10 @@
 #include "ui/pictures/picture_strip.h"
 
 #include "core/config_record.h"
-#include "store/errors.h"
+#include "store/engine/errors.h"
 #include "store/field_names.h"
-#include "store/picture_files.h"
-#include "store/table.h"
+#include "store/rules/picture_files.h"
+#include "store/engine/table.h"
 #include "ui/pictures/thumbnail_cache.h"
 
 #include <QEvent>

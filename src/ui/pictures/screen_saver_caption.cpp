@@ -2,8 +2,8 @@
 
 #include "core/ini_settings.h"
 #include "store/field_names.h"
-#include "store/picture_files.h"
-#include "store/table.h"
+#include "store/rules/picture_files.h"
+#include "store/engine/table.h"
 
 #include <QDir>
 

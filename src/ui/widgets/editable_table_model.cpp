@@ -1,7 +1,7 @@
 #include "ui/widgets/editable_table_model.h"
 
-#include "store/errors.h"
-#include "store/table.h"
+#include "store/engine/errors.h"
+#include "store/engine/table.h"
 
 namespace zaf::gui {
 

@@ -1,7 +1,7 @@
 #include "ui/widgets/name_lookup.h"
 
-#include "store/errors.h"
-#include "store/table.h"
+#include "store/engine/errors.h"
+#include "store/engine/table.h"
 
 namespace zaf::gui {
 

@@ -1,9 +1,9 @@
 #include "ui/widgets/record_binder.h"
 
 #include "core/ui.h"
-#include "store/data_source.h"
-#include "store/errors.h"
-#include "store/table.h"
+#include "store/engine/data_source.h"
+#include "store/engine/errors.h"
+#include "store/engine/table.h"
 #include "ui/application/slot_errors.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "ui/widgets/record_navigator.h"
 
 #include "core/ui.h"
-#include "store/table.h"
+#include "store/engine/table.h"
 #include "ui/application/slot_errors.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/view_state.h"
-#include "store/data_source.h"
+#include "store/engine/data_source.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "ui/widgets/table_grid.h"
 
-#include "store/errors.h"
-#include "store/table.h"
+#include "store/engine/errors.h"
+#include "store/engine/table.h"
 #include "ui/widgets/table_model.h"
 
 #include <QFocusEvent>

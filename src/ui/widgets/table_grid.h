@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/data_source.h"
+#include "store/engine/data_source.h"
 
 #include <QStringList>
 #include <QTableView>

@@ -12,12 +12,13 @@
 #include "core/program_dir.h"
 #include "core/ui.h"
 #include "support/agreeing_ui.h"
-#include "store/backup.h"
-#include "store/backup_staging.h"
-#include "store/data_form.h"
-#include "store/restore.h"
-#include "store/table.h"
-#include "store/table_upgrade.h"
+#include "store/upkeep/backup.h"
+#include "store/upkeep/backup_staging.h"
+#include "store/rules/data_form.h"
+#include "store/upkeep/restore.h"
+#include "store/engine/table.h"
+#include "store/upkeep/opening_upkeep.h"
+#include "store/upkeep/table_upgrade.h"
 
 #include <QCoreApplication>
 #include <csignal>
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
     zaf::store::TData_Form data;
     if (operation == QLatin1String("upgrade")) {
         zaf::readConfig(QStringLiteral("config"), zaf::ScreenSize{});
-        data.upgradeHook = [] { return zaf::store::checkTableVersion(); };
+        data.upkeepHook = zaf::store::upkeepBeforeOpening;
         data.DataCreate();
         return data.openingStopped() ? 1 : 0;
     }

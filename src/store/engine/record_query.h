@@ -1,0 +1,109 @@
+#pragma once
+
+#include "store/engine/filter.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+struct sqlite3_stmt;
+
+namespace zaf::store {
+
+class SqliteFile;
+class Table;
+
+/// Read-only questions over the records of an open table's file that a rule would otherwise
+/// answer by walking a cursor over every record: totals in one pass of SQL, and the last few
+/// records in the table's order. The records asked about are chosen by a filter of the
+/// query's own (the table object's filter does not apply); values are bound, never pasted.
+class RecordQuery {
+public:
+    RecordQuery(Table& table, Filter filter);
+
+    /// Reads the records of a query one at a time, every value typed as its field is (text
+    /// as QString, numbers, dates as day counts, logicals as bool, an empty field invalid).
+    /// It reads through a statement of its own: no cursor moves, no record rule runs, and
+    /// nothing is loaded at once. Do not write the table while a reader is open on it.
+    class RowReader {
+    public:
+        ~RowReader();
+        RowReader(RowReader&& other) noexcept;
+        RowReader(const RowReader&) = delete;
+        RowReader& operator=(const RowReader&) = delete;
+        RowReader& operator=(RowReader&&) = delete;
+
+        /// Moves to the next record; false after the last. Throws DatabaseError.
+        bool next();
+        /// The values of the current record, in the order the fields were asked for.
+        const QVariantList& values() const { return m_values; }
+        const QVariant& value(int column) const { return m_values[column]; }
+
+    private:
+        friend class RecordQuery;
+        RowReader(std::shared_ptr<SqliteFile> file, sqlite3_stmt* stmt, QVector<int> types);
+
+        std::shared_ptr<SqliteFile> m_file;
+        sqlite3_stmt* m_stmt = nullptr;
+        QVector<int> m_types; ///< the field type of each column
+        QVariantList m_values;
+    };
+
+    /// A reader over the records that pass the query's filter, in the table's current order
+    /// (index and then entry order, as the cursor walks them), with the given fields, or every
+    /// field in table order when none are given. Pass `table.filter()` to the query to read
+    /// exactly what the table object shows.
+    RowReader rows(const QStringList& fields = {});
+
+    /// One column of a one-pass aggregate; sums and maxima skip empty fields.
+    struct Column {
+        enum class Kind { Count, Sum, Max } kind = Kind::Count;
+        QString field;
+    };
+    /// The aggregates in one pass, one row per distinct value of `groupBy` (in its order,
+    /// the value first in the row), or a single row without it. A count comes back as
+    /// qint64; a sum or maximum in the field's kind, invalid when no value took part.
+    QVector<QVariantList> aggregate(const QVector<Column>& columns, const QString& groupBy = {});
+
+    /// The fields of the last `limit` records in the table's order, the last record first.
+    QVector<QVariantList> lastRecords(const QStringList& fields, int limit);
+
+    /// Record counts and sums that the table's file keeps itself, per group of records equal
+    /// in `groupFields`: triggers bring them up to date inside every insert, change and
+    /// delete, whoever writes, and a rolled-back write takes them back with it. So a total
+    /// over thousands of records is read, not added up, and is always exact.
+    struct RunningTotals {
+        QString name;            ///< of the table that holds them inside the file
+        QStringList groupFields;
+        QString sumField;        ///< an integer field; an empty value adds nothing
+    };
+    /// Creates the running totals (filled from the records already stored) when missing.
+    static void ensureRunningTotals(Table& table, const RunningTotals& totals);
+    /// The groups whose leading group fields equal `leading`, in group order: the group's
+    /// field values, then its record count and its sum (qint64 both). Creates the totals
+    /// when they are missing.
+    static QVector<QVariantList> readRunningTotals(Table& table, const RunningTotals& totals,
+                                                   const QVariantList& leading);
+
+    /// Makes sure the table's file has an index on these fields, so that the questions above
+    /// that read only them are answered from the index. Such an index is the engine's own
+    /// help: it is not part of the table's layout and a copy of the table may lack it.
+    static void ensureIndex(Table& table, const QString& name, const QStringList& fields);
+
+private:
+    int fieldIndex(const QString& name) const; ///< throws DatabaseError for an unknown field
+    /// Runs the statement and reads its rows; `fields` maps columns to fields (-1: a count).
+    QVector<QVariantList> run(const QByteArray& sql, const QVariantList& params, const QVector<int>& fields);
+    void checkFields(const Filter& filter) const;
+    /// "SELECT <columns> FROM records WHERE <the query's filter> ORDER BY <the table's order>"
+    /// and the tail; the filter's values are appended to `params`.
+    QByteArray orderedSelect(const QStringList& columns, QVariantList& params, bool descending,
+                             const QString& tail) const;
+
+    Table& m_table;
+    Filter m_filter;
+};
+
+} // namespace zaf::store

@@ -1,0 +1,290 @@
+#include "store/engine/sqlite_file.h"
+
+#include "store/engine/errors.h"
+#include "store/engine/table.h"
+#include "store/engine/table_file.h"
+#include "store/engine/text_fold.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace zaf::store {
+namespace {
+
+// Statements are built from the table's order and filter, so a table object needs only a
+// handful; the bound keeps a long session's many look-ups from piling up prepared statements.
+constexpr int kStatementLimit = 64;
+
+/// The bulk write running now: how deep the calls are nested and the files written so far,
+/// in the order their share of the transaction began.
+struct Batch {
+    int depth = 0;
+    std::vector<std::shared_ptr<SqliteFile>> files;
+};
+
+Batch& batch()
+{
+    static Batch b;
+    return b;
+}
+
+QHash<QString, std::weak_ptr<SqliteFile>>& registry()
+{
+    static QHash<QString, std::weak_ptr<SqliteFile>> files;
+    return files;
+}
+
+QString canonical(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// zaf_fold(text): the case-folded text, so case-insensitive look-ups fold exactly like the
+// case-insensitive index columns do.
+void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray folded = foldText(QString::fromUtf8(text ? text : "")).toUtf8();
+    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+std::shared_ptr<SqliteFile> SqliteFile::open(const QString& path, bool create)
+{
+    const QString key = canonical(path);
+    if (auto existing = registry().value(key).lock())
+        return existing;
+    if (!create && !QFileInfo::exists(key))
+        throw DatabaseError(QStringLiteral("Table does not exist. File: %1").arg(path));
+
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(key.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw DatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path, message));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_create_function(db, "zaf_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunction,
+                            nullptr, nullptr);
+    std::shared_ptr<SqliteFile> file(new SqliteFile(key, db));
+    // WAL with normal syncing: each post is its own transaction and survives a killed process.
+    file->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    registry().insert(key, file);
+    return file;
+}
+
+bool SqliteFile::isOpen(const QString& path)
+{
+    return !registry().value(canonical(path)).expired();
+}
+
+SqliteFile::SqliteFile(QString path, sqlite3* db) : m_path(std::move(path)), m_db(db) {}
+
+SqliteFile::~SqliteFile()
+{
+    for (const CachedStatement& cached : std::as_const(m_statements))
+        sqlite3_finalize(cached.stmt);
+    sqlite3_close(m_db);
+    auto& files = registry();
+    auto it = files.find(m_path);
+    if (it != files.end() && it->expired())
+        files.erase(it);
+}
+
+sqlite3_stmt* SqliteFile::statement(const QByteArray& sql)
+{
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
+        m_uses.splice(m_uses.begin(), m_uses, it->use);
+        return it->stmt;
+    }
+    if (int(m_statements.size()) >= kStatementLimit) {
+        // The least recently used statement that is not stepping right now makes room.
+        for (auto victim = std::prev(m_uses.end());; --victim) {
+            const auto cached = m_statements.find(*victim);
+            if (!sqlite3_stmt_busy(cached->stmt)) {
+                sqlite3_finalize(cached->stmt);
+                m_statements.erase(cached);
+                m_uses.erase(victim);
+                break;
+            }
+            if (victim == m_uses.begin())
+                break;
+        }
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                      nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, QString::fromUtf8(sql));
+    m_uses.push_front(sql);
+    m_statements.insert(sql, CachedStatement{stmt, m_uses.begin()});
+    return stmt;
+}
+
+const TableDef& SqliteFile::layout()
+{
+    if (!m_layout)
+        m_layout = table_file::readLayout(*this);
+    return *m_layout;
+}
+
+bool SqliteFile::firstTime(const char* what)
+{
+    if (m_done.contains(what))
+        return false;
+    m_done.append(what);
+    return true;
+}
+
+// ---------------------------------------------------------------- bulk writes
+
+bool SqliteFile::inTransaction()
+{
+    return batch().depth > 0;
+}
+
+void SqliteFile::beforeWrite()
+{
+    Batch& b = batch();
+    if (b.depth == 0)
+        return;
+    if (m_inBatch) {
+        // SQLite ends a transaction by itself on a few errors (a full disk, an I/O error);
+        // writing on would store the rest of the batch without its beginning.
+        if (sqlite3_get_autocommit(m_db))
+            throw DatabaseError(QStringLiteral("The bulk write was interrupted (%1)").arg(m_path));
+        return;
+    }
+    // A bulk write keeps its pages in memory until the end: with SQLite's small default cache
+    // a download of thousands of dives would write its pages out and read them back again.
+    // IMMEDIATE takes the write lock now, so the batch never meets a busy file halfway.
+    exec("PRAGMA cache_size=-16384; BEGIN IMMEDIATE");
+    m_inBatch = true;
+    b.files.push_back(shared_from_this());
+}
+
+void SqliteFile::transaction(const std::function<void()>& work)
+{
+    Batch& b = batch();
+    if (b.depth > 0) {
+        work();
+        return;
+    }
+    ++b.depth;
+    std::vector<std::shared_ptr<SqliteFile>> files;
+    auto finish = [&] {
+        files.swap(b.files);
+        b.depth = 0;
+        for (const auto& file : files)
+            file->m_inBatch = false;
+    };
+    // Outside a bulk write the cache goes back to its everyday size (and gives its memory back).
+    auto everydayCache = [&] {
+        for (const auto& file : files)
+            sqlite3_exec(file->m_db, "PRAGMA cache_size=-2000", nullptr, nullptr, nullptr);
+    };
+    try {
+        work();
+    } catch (...) {
+        finish();
+        for (const auto& file : files)
+            file->rolledBack();
+        everydayCache();
+        for (const auto& file : files)
+            file->reloadReaders();
+        throw;
+    }
+    finish();
+    // The file written first (the one the command is about) is stored last, so a failure
+    // while storing leaves at most companion records of it, never records without theirs.
+    std::exception_ptr failure;
+    std::vector<SqliteFile*> takenBack;
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        if (!failure) {
+            try {
+                if (sqlite3_get_autocommit((*it)->m_db))
+                    throw DatabaseError(QStringLiteral("The bulk write was interrupted (%1)").arg((*it)->m_path));
+                (*it)->exec("COMMIT");
+                continue;
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        (*it)->rolledBack();
+        takenBack.push_back(it->get());
+    }
+    everydayCache();
+    for (SqliteFile* file : takenBack)
+        file->reloadReaders();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void SqliteFile::rolledBack()
+{
+    if (!sqlite3_get_autocommit(m_db)) {
+        char* error = nullptr;
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, &error);
+        sqlite3_free(error);
+    }
+    bumpGeneration();
+}
+
+void SqliteFile::reloadReaders()
+{
+    // A reader may be closed (and removed) by what another reader does in its turn. What a
+    // reader's display does on the reload must not keep the others from reloading.
+    const std::vector<Table*> readers = m_readers;
+    for (Table* table : readers) {
+        if (std::find(m_readers.begin(), m_readers.end(), table) == m_readers.end())
+            continue;
+        try {
+            table->reloadAfterRollback();
+        } catch (...) {
+        }
+    }
+}
+
+void SqliteFile::addReader(Table* table)
+{
+    if (std::find(m_readers.begin(), m_readers.end(), table) == m_readers.end())
+        m_readers.push_back(table);
+}
+
+void SqliteFile::removeReader(Table* table)
+{
+    m_readers.erase(std::remove(m_readers.begin(), m_readers.end(), table), m_readers.end());
+}
+
+void SqliteFile::exec(const QByteArray& sql)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DatabaseError(QStringLiteral("%1 (%2)").arg(message, m_path));
+    }
+}
+
+void SqliteFile::fail(int rc, const QString& context) const
+{
+    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+        throw KeyViolation(QStringLiteral("File: %1").arg(m_path));
+    throw DatabaseError(
+        QStringLiteral("%1 (%2; %3)").arg(QString::fromUtf8(sqlite3_errmsg(m_db)), m_path, context.left(200)));
+}
+
+StatementScope::~StatementScope()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+} // namespace zaf::store

@@ -1,0 +1,253 @@
+#include "store/rules/data_form.h"
+
+#include "core/app_state.h"
+#include "core/day_count.h"
+#include "core/program_dir.h"
+#include "core/trace.h"
+#include "core/ui.h"
+#include "store/rules/dive_log_rules.h"
+#include "store/rules/diver_totals.h"
+#include "store/engine/errors.h"
+#include "store/rules/menu_items.h"
+#include "store/rules/other_table_rules.h"
+#include "store/engine/schema.h"
+#include "store/engine/sqlite_file.h"
+#include "store/engine/table_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace zaf::store {
+
+TData_Form::TData_Form()
+{
+    struct Binding {
+        Table& table;
+        const TableDef& def;
+    };
+    const Binding bindings[] = {
+        {Divers_Table, schema::divers()},
+        {DiveLog_Table, schema::diveLog()},
+        {OthersLog_Table, schema::diveLog()},
+        {divers_log_table, schema::diveLog()},
+        {DiveSite_Table, schema::diveSite()},
+        {DiveResources_Table, schema::diveResources()},
+        {Travel_Table, schema::travel()},
+        {Equipment_Table, schema::equipment()},
+        {DiveComputer_Table, schema::diveComputer()},
+        {Pictures_Table, schema::pictures()},
+        {MenuItems_Table, schema::menuItems()},
+        {MessageBoard_Table, schema::messageBoard()},
+        {ZAF_Debug_Table, schema::zafDebug()},
+        {ZAFHelp_Table, schema::zafHelp()},
+    };
+    for (const Binding& b : bindings)
+        b.table.setDefinition(b.def);
+    DiveComputer_Table.setIndexName(QStringLiteral("DateTime_Index"));
+    installDiveLogRules(*this);
+    installOtherTableRules(*this);
+    loadListsHook = [this] { read_menuitems(*this); };
+    setTraceWriter([this](const QString& procedure, const QString& message) {
+        write_debug_message(procedure, message);
+    });
+}
+
+TData_Form::~TData_Form()
+{
+    setTraceWriter({});
+    ZAF_Database.close();
+    ZAFHelp_Table.close();
+}
+
+std::vector<Table*> TData_Form::savedTables()
+{
+    return {&Divers_Table,    &DiveLog_Table,      &DiveSite_Table, &DiveResources_Table,
+            &Travel_Table,    &Equipment_Table,    &DiveComputer_Table, &Pictures_Table};
+}
+
+void TData_Form::pointTables()
+{
+    const QString data = dataDirectory();
+    ZAF_Database.setDirectory(data);
+    ZAF_Database.open();
+    const std::pair<Table*, const char*> tables[] = {
+        {&Divers_Table, "Divers"},           {&DiveLog_Table, "DiveLog"},       {&DiveSite_Table, "DiveSite"},
+        {&DiveResources_Table, "DiveResources"}, {&Travel_Table, "Travel"},     {&Equipment_Table, "Equipment"},
+        {&DiveComputer_Table, "DiveComputer"}, {&Pictures_Table, "Pictures"},   {&MenuItems_Table, "MenuItems"},
+        {&MessageBoard_Table, "MessageBoard"}, {&ZAF_Debug_Table, "ZAF_Debug"},
+        {&OthersLog_Table, "DiveLog"},       {&divers_log_table, "DiveLog"},
+    };
+    for (const auto& [table, name] : tables) {
+        table->setDatabase(&ZAF_Database);
+        table->setPath(data + QLatin1String(name));
+    }
+    ZAFHelp_Table.setPath(helpDirectory() + QStringLiteral("ZAFHelp"));
+}
+
+void TData_Form::DataCreate()
+{
+    AppState& state = appState();
+    if (state.otherInstance)
+        return;
+    state.exitRequested = false;
+    QDir().mkpath(dataDirectory());
+    QDir().mkpath(picturesDirectory());
+    // A dblock.txt beside the program once told the engine where to keep its lock files;
+    // SQLite keeps its own beside each table, so the file is accepted and changes nothing.
+    pointTables();
+    m_openingStopped = upkeepHook && !upkeepHook();
+    if (m_openingStopped)
+        return;
+    openTraceTable();
+
+    const Opened order[] = {
+        {&MenuItems_Table, QStringLiteral("Menu Item")},
+        {&Pictures_Table, QStringLiteral("Picture")},
+        {&Divers_Table, QStringLiteral("Divers")},
+        {&DiveLog_Table, QStringLiteral("DiveLog")},
+        {&DiveSite_Table, QStringLiteral("DiveSite")},
+        {&DiveResources_Table, QStringLiteral("DiveResources")},
+        {&Travel_Table, QStringLiteral("Travel")},
+        {&Equipment_Table, QStringLiteral("Equipment")},
+        {&DiveComputer_Table, QStringLiteral("DiveComputer")},
+        {&MessageBoard_Table, QStringLiteral("MessageBoard")},
+    };
+    for (const Opened& entry : order)
+        openOrCreate(entry);
+    openLogViews();
+
+    if (state.exitRequested) {
+        state.otherInstance = true;
+        if (restartHook)
+            restartHook();
+        else
+            restartProgram();
+        return;
+    }
+    if (loadListsHook)
+        loadListsHook();
+}
+
+void TData_Form::openTraceTable()
+{
+    if (appState().debugMode) {
+        try {
+            ZAF_Debug_Table.open();
+        } catch (const DatabaseError&) {
+            try {
+                table_file::create(ZAF_Debug_Table.path(), schema::zafDebug());
+                ZAF_Debug_Table.open();
+            } catch (const DatabaseError&) {
+                // Without a trace table the program runs on; trace lines are then dropped.
+            }
+        }
+        return;
+    }
+    ZAF_Debug_Table.close();
+    try {
+        table_file::remove(ZAF_Debug_Table.path());
+    } catch (const DatabaseError&) {
+    }
+}
+
+void TData_Form::openOrCreate(const Opened& entry)
+{
+    Table& table = *entry.table;
+    try {
+        table.open();
+        return;
+    } catch (const DatabaseError&) {
+    }
+    if (QFileInfo::exists(table.fileName())) {
+        const Answer answer = ui().askYesNo(
+            QStringLiteral("Your %1 Database has become corrupt.  Delete all data and continue?").arg(entry.caption));
+        if (answer == Answer::Yes) {
+            table.close();
+            try {
+                table_file::remove(table.path());
+            } catch (const DatabaseError& e) {
+                ui().message(e.message(), MessageKind::Error);
+            }
+            appState().exitRequested = true;
+        }
+        return;
+    }
+    table_file::create(table.path(), *schema::byName(table.objectName()));
+    table.open();
+}
+
+void TData_Form::openLogViews()
+{
+    if (!DiveLog_Table.isOpen())
+        return;
+    OthersLog_Table.open();
+    divers_log_table.open();
+}
+
+void TData_Form::restartProgram()
+{
+    QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--home"), programDirectory()}, programDirectory());
+    QCoreApplication::exit(0);
+}
+
+void TData_Form::Commit_Changes()
+{
+    closedWhile(*this, {});
+}
+
+void TData_Form::write_debug_message(const QString& procedure, const QString& message)
+{
+    if (!appState().debugMode)
+        return;
+    if (!ZAF_Debug_Table.isOpen()) {
+        try {
+            if (!ZAF_Debug_Table.path().isEmpty())
+                ZAF_Debug_Table.open();
+        } catch (const DatabaseError&) {
+            return;
+        }
+    }
+    if (!ZAF_Debug_Table.isOpen())
+        return;
+    ZAF_Debug_Table.appendRecord({nowDayCount(), QVariant(), procedure, message});
+}
+
+} // namespace zaf::store
+
+namespace zaf::store {
+
+void TData_Form::bulkWrite(const std::function<void()>& writes)
+{
+    if (m_bulkDepth > 0) {
+        writes();
+        return;
+    }
+    Table& items = MenuItems_Table;
+    const int listEntries = items.isOpen() ? items.recordCount() : -1;
+    struct Depth {
+        TData_Form& data;
+        ~Depth()
+        {
+            data.m_bulkDepth = 0;
+            data.m_totalsDue = false;
+        }
+    } depth{*this};
+    m_bulkDepth = 1;
+    m_totalsDue = false;
+    SqliteFile::transaction([this, &writes] {
+        writes();
+        // Inside the transaction still: the totals are stored with the records or not at all.
+        m_bulkDepth = 0;
+        if (m_totalsDue) {
+            m_totalsDue = false;
+            userDiverTotals(*this);
+        }
+    });
+    if (loadListsHook && items.isOpen() && items.recordCount() != listEntries)
+        loadListsHook();
+}
+
+} // namespace zaf::store

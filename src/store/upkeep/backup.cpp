@@ -1,0 +1,177 @@
+#include "store/upkeep/backup.h"
+
+#include "core/config_record.h"
+#include "core/program_dir.h"
+#include "core/trace.h"
+#include "core/ui.h"
+#include "core/view_state.h"
+#include "store/upkeep/backup_staging.h"
+#include "store/rules/data_form.h"
+#include "store/upkeep/paradox_table.h"
+#include "store/engine/errors.h"
+#include "store/engine/table.h"
+#include "store/engine/table_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace zaf::store {
+namespace {
+
+const char kStagingName[] = ".zaf-backup-staging";
+
+QString withoutSeparator(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+bool sameDirectory(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+} // namespace
+
+const QStringList& backupTables()
+{
+    static const QStringList tables{
+        QStringLiteral("DiveComputer"), QStringLiteral("DiveLog"),   QStringLiteral("DiveResources"),
+        QStringLiteral("Divers"),       QStringLiteral("DiveSite"),  QStringLiteral("Equipment"),
+        QStringLiteral("Pictures"),     QStringLiteral("Travel")};
+    return tables;
+}
+
+QVector<BackupFile> backupSet()
+{
+    QVector<BackupFile> set{{programDirectory() + QStringLiteral("config.zaf"), QStringLiteral("config.zaf"), {}, true}};
+    for (const QString& table : backupTables()) {
+        const QString file = table_file::fileNameFor(table);
+        set.append({dataDirectory() + file, file, table});
+    }
+    return set;
+}
+
+const QStringList& legacyCompanionEndings()
+{
+    static const QStringList endings{QStringLiteral(".MB"), QStringLiteral(".PX"), QStringLiteral(".XG0"),
+                                     QStringLiteral(".YG0")};
+    return endings;
+}
+
+QString backupPath(const QString& path)
+{
+    QString dir = path.trimmed().isEmpty() ? backupDirectory() : path;
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+QString backupStagingDirectory(const QString& directory)
+{
+    return backupPath(directory) + QLatin1String(kStagingName);
+}
+
+void settleTableFile(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName + QStringLiteral("-wal")))
+        return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(fileName).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    // The last connection to close folds the log in and removes it.
+    sqlite3_close(db);
+}
+
+bool writeBackup(const QString& directory, QString& error)
+{
+    const QString dir = backupPath(directory);
+    if (!QFileInfo(dir).isDir() && !QDir().mkdir(withoutSeparator(dir))) {
+        error = QStringLiteral("Cannot create the directory %1").arg(dir);
+        return false;
+    }
+    StagedFiles staged(backupStagingDirectory(dir));
+    QVector<BackupFile> files = backupSet();
+    for (const QString& table : backupTables())
+        for (const QString& ending : legacyCompanionEndings()) {
+            // The earlier engine wrote these endings in either letter case.
+            const QString found = findFileIgnoringCase(dataDirectory(), table + ending);
+            if (!found.isEmpty())
+                files.append({found, QFileInfo(found).fileName(), {}});
+        }
+    for (const BackupFile& file : files) {
+        if (file.optional && !QFileInfo::exists(file.source))
+            continue;
+        if (file.name.endsWith(QLatin1String(".DB")))
+            settleTableFile(file.source);
+        if (!staged.add(file.source, dir + file.name, error)) {
+            error = file.source + QStringLiteral(": ") + error;
+            return false;
+        }
+    }
+    return staged.commit(error);
+}
+
+void closedWhile(TData_Form& data, const std::function<void()>& whileClosed)
+{
+    const QString procedure = QStringLiteral("TData_Form.Commit_Changes");
+    write_debug_message(procedure, QStringLiteral("enter"));
+    for (Table* table : data.savedTables()) {
+        if (table->isOpen() && table->isEditing()) {
+            try {
+                // A number typed and not yet written counts as a change to keep.
+                table->updateRecord();
+                if (table->modified())
+                    table->post();
+            } catch (const DatabaseError&) {
+                // The edit stays pending; the close below drops it as it always has.
+            }
+        }
+    }
+    if (data.closeHelpHook) {
+        try {
+            data.closeHelpHook();
+        } catch (...) {
+        }
+    }
+    const std::pair<Table*, int> places[] = {
+        {&data.DiveLog_Table, data.DiveLog_Table.isOpen() ? data.DiveLog_Table.recNo() : -1},
+        {&data.OthersLog_Table, data.OthersLog_Table.isOpen() ? data.OthersLog_Table.recNo() : -1},
+        {&data.Divers_Table, data.Divers_Table.isOpen() ? data.Divers_Table.recNo() : -1}};
+    data.ZAF_Database.close();
+    if (whileClosed)
+        whileClosed();
+    data.DataCreate();
+    for (const auto& [table, rec] : places)
+        if (table->isOpen() && rec > 0)
+            table->setRecNo(rec);
+    write_debug_message(procedure, QStringLiteral("exit"));
+}
+
+bool backup_data(TData_Form& data, const QString& path)
+{
+    const TraceScope trace(QStringLiteral("TMain.backup_data"));
+    try {
+        viewState().showPage(Page::ZafMain);
+    } catch (...) {
+    }
+    const QString dir = backupPath(path);
+    QString error;
+    bool complete = false;
+    // Every edit is made durable and the store closed, so that each file is whole; the store
+    // opens again at the records it showed.
+    if (data.DiveLog_Table.isOpen())
+        closedWhile(data, [&] { complete = writeBackup(dir, error); });
+    else
+        complete = writeBackup(dir, error);
+    if (!complete)
+        write_debug_message(QStringLiteral("TMain.backup_data"), error);
+    ui().setStatus(complete ? QStringLiteral("Backup Complete.") : QStringLiteral("Backup Failed!  Try another path."));
+    if (complete && !sameDirectory(dir, backupDirectory()))
+        config().lastBackupDirectory = dir.left(250);
+    return complete;
+}
+
+} // namespace zaf::store

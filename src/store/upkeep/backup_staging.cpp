@@ -1,0 +1,240 @@
+#include "store/upkeep/backup_staging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zaf::store {
+namespace {
+
+const char kMoveList[] = "moves.json";
+
+std::function<void(const char*)>& observer()
+{
+    static std::function<void(const char*)> o;
+    return o;
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A rename is only durable once the directory that holds the name is written out as well.
+void syncDirectory(const QString& dir)
+{
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The engine's companions of a table file: a write-ahead log left beside a file that is
+// replaced would be played into the new file at its next opening.
+void removeCompanions(const QString& target)
+{
+    if (!target.endsWith(QLatin1String(".DB")))
+        return;
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(target + QLatin1String(suffix));
+}
+
+bool writeAll(int fd, const char* data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool copyBytes(int in, int out)
+{
+    // The kernel copies without passing the bytes through here where it can.
+    bool first = true;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n == 0)
+            return true;
+        if (n > 0) {
+            first = false;
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (first && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            break;
+        return false;
+    }
+    static thread_local std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (!writeAll(out, buffer.data(), n))
+            return false;
+    }
+}
+
+} // namespace
+
+bool copyFileDurably(const QString& source, const QString& target, QString& error)
+{
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        error = systemError();
+        return false;
+    }
+    struct stat st {};
+    ::fstat(in, &st);
+    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                           (st.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    if (out < 0) {
+        error = systemError();
+        ::close(in);
+        return false;
+    }
+    bool ok = copyBytes(in, out) && ::fsync(out) == 0;
+    if (ok) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+    }
+    if (!ok)
+        error = systemError();
+    if (::close(out) != 0 && ok) {
+        error = systemError();
+        ok = false;
+    }
+    ::close(in);
+    if (!ok)
+        QFile::remove(target);
+    return ok;
+}
+
+StagedFiles::StagedFiles(QString stagingDirectory)
+    : m_dir(std::move(stagingDirectory))
+{
+    while (m_dir.size() > 1 && m_dir.endsWith(QLatin1Char('/')))
+        m_dir.chop(1);
+    recover(m_dir);
+}
+
+StagedFiles::~StagedFiles()
+{
+    if (!m_committed)
+        QDir(m_dir).removeRecursively();
+}
+
+bool StagedFiles::add(const QString& source, const QString& target, QString& error)
+{
+    if (!QDir().mkpath(m_dir)) {
+        error = QStringLiteral("Cannot create %1").arg(m_dir);
+        return false;
+    }
+    // Numbered, so that two targets of one name in different directories cannot meet here.
+    const QString staged = m_dir + QLatin1Char('/') + QString::number(m_moves.size()) + QLatin1Char('-') +
+                           QFileInfo(target).fileName();
+    QFile::remove(staged);
+    if (!copyFileDurably(source, staged, error))
+        return false;
+    m_moves.append(Move{staged, QFileInfo(target).absoluteFilePath()});
+    reachedStep("staged");
+    return true;
+}
+
+QString StagedFiles::stagedPath(const QString& target) const
+{
+    const QString absolute = QFileInfo(target).absoluteFilePath();
+    for (const Move& move : m_moves)
+        if (move.target == absolute)
+            return move.staged;
+    return {};
+}
+
+bool StagedFiles::commit(QString& error)
+{
+    QJsonArray list;
+    for (const Move& move : m_moves)
+        list.append(QJsonObject{{QStringLiteral("staged"), QFileInfo(move.staged).fileName()},
+                                {QStringLiteral("target"), move.target}});
+    syncDirectory(m_dir);
+    QSaveFile file(m_dir + QLatin1Char('/') + QLatin1String(kMoveList));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(list).toJson()) < 0 || !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    syncDirectory(m_dir);
+    m_committed = true;
+    reachedStep("listed");
+    if (!recover(m_dir)) {
+        error = QStringLiteral("A copy could not be put in place; it is put there at the next try.");
+        return false;
+    }
+    return true;
+}
+
+bool StagedFiles::recover(const QString& stagingDirectory)
+{
+    const QDir dir(stagingDirectory);
+    if (!dir.exists())
+        return true;
+    QFile file(dir.filePath(QLatin1String(kMoveList)));
+    bool finished = true;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonArray list = QJsonDocument::fromJson(file.readAll()).array();
+        file.close();
+        for (const QJsonValue& entry : list) {
+            const QString staged = dir.filePath(entry[QStringLiteral("staged")].toString());
+            const QString target = entry[QStringLiteral("target")].toString();
+            // A move done before the interruption has no staged file left.
+            if (!QFileInfo::exists(staged))
+                continue;
+            removeCompanions(target);
+            if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+                // Kept for the next try: throwing the rest away would leave a mixture.
+                finished = false;
+                continue;
+            }
+            syncDirectory(QFileInfo(target).absolutePath());
+            reachedStep("moved");
+        }
+    }
+    if (finished)
+        QDir(stagingDirectory).removeRecursively();
+    return finished;
+}
+
+void setStepObserver(std::function<void(const char* step)> o)
+{
+    observer() = std::move(o);
+}
+
+void reachedStep(const char* step)
+{
+    if (observer())
+        observer()(step);
+}
+
+} // namespace zaf::store

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace zaf::store {
+
+/// What the store's opening runs before any table opens: a restore that was interrupted is
+/// put to its end, then the version check upgrades tables of earlier versions. False when
+/// the opening must stop and the program close (see `checkTableVersion`).
+bool upkeepBeforeOpening();
+
+} // namespace zaf::store

@@ -1,0 +1,123 @@
+#include "store/upkeep/restore.h"
+
+#include "core/config_file.h"
+#include "core/program_dir.h"
+#include "core/trace.h"
+#include "core/ui.h"
+#include "core/view_state.h"
+#include "store/upkeep/backup.h"
+#include "store/upkeep/backup_staging.h"
+#include "store/rules/data_form.h"
+#include "store/engine/errors.h"
+#include "store/engine/schema.h"
+#include "store/engine/sqlite_file.h"
+#include "store/engine/table.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zaf::store {
+namespace {
+
+// A copy is fit to restore when it is what the program would read: a table file of the
+// layout the program expects, whose first record can be read, or one whole settings record.
+bool readable(const BackupFile& file, const QString& staged, QString& error)
+{
+    if (file.table.isEmpty()) {
+        QFile config(staged);
+        ConfigRecord record;
+        if (config.open(QIODevice::ReadOnly) && decodeConfig(config.readAll(), record))
+            return true;
+        error = QStringLiteral("%1 is not a settings record").arg(file.name);
+        return false;
+    }
+    Table table(file.table);
+    table.setDefinition(*schema::byName(file.table));
+    table.setPath(staged.chopped(QStringLiteral(".DB").size()));
+    try {
+        table.open();
+        table.close();
+    } catch (const DatabaseError& e) {
+        error = e.message();
+        return false;
+    }
+    // Closed, the file has folded its log back in; nothing beside it needs to go along.
+    settleTableFile(staged);
+    return true;
+}
+
+} // namespace
+
+QString restoreStagingDirectory()
+{
+    return dataDirectory() + QStringLiteral(".zaf-restore-staging");
+}
+
+bool readBackup(const QString& directory, QString& error)
+{
+    const QString dir = backupPath(directory);
+    // A backup into this directory that was cut short is finished or thrown away first.
+    StagedFiles::recover(backupStagingDirectory(dir));
+    QVector<BackupFile> set = backupSet();
+    set.removeIf([&](const BackupFile& file) { return file.optional && !QFileInfo::exists(dir + file.name); });
+    for (const BackupFile& file : set) {
+        // A file still open somewhere would go on writing into the table it replaced.
+        if (SqliteFile::isOpen(file.source)) {
+            error = QStringLiteral("%1 is still open").arg(file.source);
+            return false;
+        }
+    }
+    StagedFiles staged(restoreStagingDirectory());
+    for (const BackupFile& file : set) {
+        if (!staged.add(dir + file.name, file.source, error)) {
+            error = dir + file.name + QStringLiteral(": ") + error;
+            return false;
+        }
+    }
+    for (const BackupFile& file : set) {
+        if (!readable(file, staged.stagedPath(file.source), error)) {
+            error = dir + file.name + QStringLiteral(": ") + error;
+            return false;
+        }
+    }
+    return staged.commit(error);
+}
+
+void finishInterruptedRestore()
+{
+    StagedFiles::recover(restoreStagingDirectory());
+}
+
+bool restore_data(TData_Form& data, const QString& path)
+{
+    const TraceScope trace(QStringLiteral("TMain.restore_data"));
+    try {
+        viewState().showPage(Page::ZafMain);
+    } catch (...) {
+    }
+    const QString question = QStringLiteral("This will restore the data from your last backup") + QLatin1Char('\r') +
+                             QStringLiteral("and overwrite all current data.") + QLatin1Char('\r') +
+                             QStringLiteral("Do you wish to perform the restore?");
+    if (ui().askYesNo(question) != Answer::Yes)
+        return false;
+    const QString dir = backupPath(path);
+    if (!QFileInfo(dir).isDir()) {
+        ui().message(QStringLiteral("There is no ZAF backup to restore at this location."), MessageKind::Warning);
+        return false;
+    }
+    const bool wasOpen = data.DiveLog_Table.isOpen();
+    try {
+        data.ZAF_Database.close();
+    } catch (...) {
+    }
+    QString error;
+    const bool restored = readBackup(dir, error);
+    if (!restored)
+        write_debug_message(QStringLiteral("TMain.restore_data"), error);
+    if (wasOpen)
+        data.DataCreate();
+    ui().setStatus(restored ? QStringLiteral("Data Restored.") : QStringLiteral("Data Restore failed!  Try again."));
+    return restored;
+}
+
+} // namespace zaf::store
