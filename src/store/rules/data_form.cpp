@@ -193,6 +193,42 @@ void TData_Form::restartProgram()
     QCoreApplication::exit(0);
 }
 
+void closedWhile(TData_Form& data, const std::function<void()>& whileClosed)
+{
+    const QString procedure = QStringLiteral("TData_Form.Commit_Changes");
+    write_debug_message(procedure, QStringLiteral("enter"));
+    for (Table* table : data.savedTables()) {
+        if (table->isOpen() && table->isEditing()) {
+            try {
+                // A number typed and not yet written counts as a change to keep.
+                table->updateRecord();
+                if (table->modified())
+                    table->post();
+            } catch (const DatabaseError&) {
+                // The edit stays pending; the close below drops it as it always has.
+            }
+        }
+    }
+    if (data.closeHelpHook) {
+        try {
+            data.closeHelpHook();
+        } catch (...) {
+        }
+    }
+    const std::pair<Table*, int> places[] = {
+        {&data.DiveLog_Table, data.DiveLog_Table.isOpen() ? data.DiveLog_Table.recNo() : -1},
+        {&data.OthersLog_Table, data.OthersLog_Table.isOpen() ? data.OthersLog_Table.recNo() : -1},
+        {&data.Divers_Table, data.Divers_Table.isOpen() ? data.Divers_Table.recNo() : -1}};
+    data.ZAF_Database.close();
+    if (whileClosed)
+        whileClosed();
+    data.DataCreate();
+    for (const auto& [table, rec] : places)
+        if (table->isOpen() && rec > 0)
+            table->setRecNo(rec);
+    write_debug_message(procedure, QStringLiteral("exit"));
+}
+
 void TData_Form::Commit_Changes()
 {
     closedWhile(*this, {});

@@ -121,4 +121,9 @@ private:
     bool m_totalsDue = false;
 };
 
+/// Commit_Changes with work for the files in the middle: posts every pending edit, closes the
+/// store, runs `whileClosed` (nothing has a table file open then), reopens the store and
+/// returns the dive log views and the divers table to the records they showed.
+void closedWhile(TData_Form& data, const std::function<void()>& whileClosed);
+
 } // namespace zaf::store

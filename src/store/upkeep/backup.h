@@ -47,11 +47,6 @@ void settleTableFile(const QString& fileName);
 /// with the reason in `error`, when the backup could not be made.
 bool writeBackup(const QString& directory, QString& error);
 
-/// Commit_Changes with work for the files in the middle: posts every pending edit, closes the
-/// store, runs `whileClosed` (nothing has a table file open then), reopens the store and
-/// returns the dive log views and the divers table to the records they showed.
-void closedWhile(TData_Form& data, const std::function<void()>& whileClosed);
-
 /// backup_data: makes every edit durable, closes the store, writes a backup of it to `path`
 /// (blank: the default directory), reopens the store and reports in the status bar.
 /// Remembers a directory other than the default as the last backup directory. True when
