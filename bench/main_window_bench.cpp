@@ -102,7 +102,7 @@ struct Session {
     {
         LongLogHome::of(dives);
         main = std::make_unique<gui::TMain>();
-        main->terminateHook = [] {};
+        main->system.terminate = [] {};
         data = std::make_unique<store::TData_Form>();
         main->setDataForm(data.get());
         data->DataCreate();
@@ -114,7 +114,7 @@ struct Session {
     }
     ~Session()
     {
-        main->terminateHook = [] {};
+        main->system.terminate = [] {};
         data->DiveLog_Table.cancel();
         main.reset();
         data.reset();

@@ -8,6 +8,14 @@
 #include "store/field_names.h"
 
 namespace zaf::divecomputer {
+
+void Download::report(const QString& text) const
+{
+    if (progress)
+        progress->setText(text);
+    else
+        ui().setStatus(text);
+}
 namespace {
 
 /// How long a reply may go on growing, in settle rounds of a second. The largest memory of

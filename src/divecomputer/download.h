@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/progress.h"
+
 #include "divecomputer/serial_line.h"
 
 #include <QString>
@@ -18,17 +20,15 @@ struct Download {
     Pause& pause;
     store::TData_Form& data;
     QString supportAddress;                       ///< named in messages that ask for a report
-    std::function<void(bool shown)> showCancel;   ///< the Cancel button beside the progress bar
+    Progress* progress = nullptr;                 ///< the window's long operation, when there is one
     std::function<void()> createDiveLog;          ///< "Create Dive Log" on the current record
     std::function<void()> showConfiguration;      ///< the Configuration window
     std::function<void(bool enabled)> enableDownload; ///< the Download button
     std::function<void()> pelagicDownload;        ///< the Matrix Master's own download
 
-    void setCancelShown(bool shown) const
-    {
-        if (showCancel)
-            showCancel(shown);
-    }
+    /// Says what the download does now: through the progress when there is one (which
+    /// shows it in the status line too), else in the status line.
+    void report(const QString& text) const;
 };
 
 /// "COM Port not present or in use."

@@ -85,7 +85,7 @@ std::vector<DiveComputerRecord> readDives(Download& d, const Protocol& p, const 
     do {
         if (p.family == SuuntoFamily::Cobra)
             write_debug_message(p.procedure, QStringLiteral("Getting dive"));
-        ui().setStatus(QStringLiteral("Downloading dive %1").arg(dives.size() + 1));
+        d.report(QStringLiteral("Downloading dive %1").arg(dives.size() + 1));
         QByteArray reply;
         try {
             reply = exchange(d, command, p.diveWait, p.divePurge);
@@ -120,7 +120,6 @@ std::vector<DiveComputerRecord> readDives(Download& d, const Protocol& p, const 
 void download(Download& d, const Protocol& p)
 {
     write_debug_message(p.procedure, QStringLiteral("Enter"));
-    d.setCancelShown(true);
     const bool metric = diverFormat(d.data) == 1;
     setCancel(false);
     setLine(d.line, configuredPort());
@@ -129,7 +128,6 @@ void download(Download& d, const Protocol& p)
     } catch (const EComPort& e) {
         write_debug_message(p.procedure, e.message());
         ui().message(portInUseMessage(), MessageKind::Error);
-        d.setCancelShown(false);
         return;
     }
     write_debug_message(p.procedure, QStringLiteral("Port Open"));
@@ -142,7 +140,6 @@ void download(Download& d, const Protocol& p)
     if (id.isEmpty()) {
         d.line.close();
         ui().message(kCommunicationError, MessageKind::Error);
-        d.setCancelShown(false);
         return;
     }
     if (p.family == SuuntoFamily::Cobra)
@@ -183,7 +180,6 @@ void download(Download& d, const Protocol& p)
                                              "from Data\" button to create your dive log.")
                             : p.noData);
     ui().setStatus(stored > 0 ? QStringLiteral("%1 dives stored").arg(stored) : QString());
-    d.setCancelShown(false);
     write_debug_message(p.procedure, QStringLiteral("Exit"));
 }
 

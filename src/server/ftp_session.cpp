@@ -137,7 +137,7 @@ void FtpSession::FTP1Failure(bool& handled)
 void FtpSession::FTP1Packet(qint64 done, qint64 total, bool sending)
 {
     restartTimer2();
-    if (m_progress && !m_progress->synchronizing())
+    if (m_progress)
         m_progress->showProgress(done, total);
     ui().setStatus((sending ? QStringLiteral("Sending ") : QStringLiteral("Receiving ")) + QString::number(done) +
                    QStringLiteral(" out of ") + QString::number(total));
@@ -159,7 +159,7 @@ void FtpSession::FTP1TransactionStart()
 void FtpSession::FTP1TransactionStop()
 {
     restartTimer2();
-    if (m_progress && !m_progress->synchronizing())
+    if (m_progress)
         m_progress->hideProgress();
 }
 

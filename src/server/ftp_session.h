@@ -14,8 +14,6 @@ namespace zaf::server {
 class TransferProgress {
 public:
     virtual ~TransferProgress() = default;
-    /// Whether a synchronization runs; it drives the progress bar itself then.
-    virtual bool synchronizing() const { return false; }
     virtual void showProgress(qint64 done, qint64 total) { (void)done; (void)total; }
     virtual void hideProgress() {}
 };

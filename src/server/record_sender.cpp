@@ -215,22 +215,26 @@ void send_table(SyncContext& c, store::Table& table, SyncOutcome& outcome)
 {
     const QString procedure = QStringLiteral("TMain.Update_Server_Records/send_table");
     write_debug_message(procedure, QStringLiteral("enter ") + table.path());
-    SyncView& view = viewOf(c);
     if (table.isEditing())
         table.post();
     store::Table copy;
     store::openSecondCursor(copy, table);
     const QString base = table.definition().name;
     const int count = copy.recordCount();
-    view.setProgress(1, count < 2 ? 1 : count, 1);
+    if (c.progress)
+        c.progress->setCount(0, count);
     // The marks of one table are stored together; a record whose send failed stays unsent.
     c.data.bulkWrite([&] {
         copy.first();
         while (!copy.eof()) {
             const int recNo = copy.recNo();
-            if (recNo <= count)
-                view.setProgress(1, count < 2 ? 1 : count, recNo);
-            ui().setStatus(QStringLiteral("Sending ") + base + QStringLiteral(" data."));
+            const QString sending = QStringLiteral("Sending ") + base + QStringLiteral(" data.");
+            if (c.progress) {
+                c.progress->setText(sending);
+                c.progress->setCount(recNo, count);
+            } else {
+                ui().setStatus(sending);
+            }
             ui().processEvents();
             if (copy[fld::CopyOnServer].asString() != QLatin1String("True")) {
                 bool failed = false;
@@ -251,7 +255,6 @@ void send_table(SyncContext& c, store::Table& table, SyncOutcome& outcome)
         }
     });
     copy.close();
-    view.hideProgress();
     write_debug_message(procedure, QStringLiteral("exit ") + table.path());
 }
 
@@ -294,7 +297,6 @@ SyncOutcome Update_Server_Records(SyncContext& c)
         ui().setBusyCursor(true);
         view.setPageControlEnabled(false);
         ui().setStatus(QStringLiteral("Updating Server data."));
-        view.setCancelButtonVisible(true);
         if (c.verify && nowDayCount() - 60 > config().lastServerVerification)
             c.verify();
         if (!ftpConnected())
@@ -314,7 +316,6 @@ SyncOutcome Update_Server_Records(SyncContext& c)
                         throw;
                 }
             }
-            view.setCancelButtonVisible(false);
             ui().setStatus(QStringLiteral("Update Complete."));
             view.setServerMenuEnabled(true);
             ui().setBusyCursor(false);
@@ -326,7 +327,6 @@ SyncOutcome Update_Server_Records(SyncContext& c)
             write_debug_message(procedure, QStringLiteral("exit"));
             return outcome;
         }
-        view.setCancelButtonVisible(false);
     }
     endWithoutServer();
     ui().message(QStringLiteral("Error connecting to server.  Please try again later."));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/progress.h"
+
 #include "server/server_account.h"
 
 #include <QString>
@@ -27,11 +29,6 @@ public:
     /// The server menu and the quick synchronization item alone.
     virtual void setServerMenuEnabled(bool) {}
     virtual void setPageControlEnabled(bool) {}
-    /// The Cancel button beside the progress bar.
-    virtual void setCancelButtonVisible(bool) {}
-    /// The progress bar: shown with its range and position, or hidden (maximum < 0).
-    virtual void setProgress(int, int, int) {}
-    virtual void hideProgress() {}
 };
 
 /// Everything a synchronization needs; the main window fills it once.
@@ -42,6 +39,9 @@ struct SyncContext {
     /// The file area: the reachability probe, the logon and the picture uploads.
     FtpSession& ftp;
     SyncView* view = nullptr;
+    /// Where the table being sent and the count of its records are told; unset: the status
+    /// line alone says which table is sent.
+    Progress* progress = nullptr;
     /// The verification pass against the server's records, when it is due; unset: skipped.
     std::function<void()> verify;
 };

@@ -15,10 +15,8 @@ using namespace zaf::test;
 namespace {
 
 struct FakeProgress : TransferProgress {
-    bool syncing = false;
     bool shown = false;
     qint64 done = -1, total = -1;
-    bool synchronizing() const override { return syncing; }
     void showProgress(qint64 d, qint64 t) override { shown = true; done = d; total = t; }
     void hideProgress() override { shown = false; }
 };
@@ -108,11 +106,6 @@ TEST_F(Session, TransferEventsDriveTheStatusLineAndTheProgressBar)
     session.FTP1Packet(100, 300, true);
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("Sending 100 out of 300"));
     session.FTP1TransactionStop();
-    EXPECT_FALSE(progress.shown);
-
-    // A synchronization draws the bar itself.
-    progress.syncing = true;
-    session.FTP1Packet(1, 2, true);
     EXPECT_FALSE(progress.shown);
     EXPECT_TRUE(session.timer2().isActive());
 }

@@ -23,15 +23,17 @@ void writeJpeg(const QString& path, int quality)
     f.write(test::sampleJpeg(160, 120, quality));
 }
 
-/// Runs an action when the sending reaches a given record of a given table.
-struct TripView : SyncView {
-    int table = 0, record = 0, calls = 0, tableNo = 0;
+/// Runs an action when the sending reaches a given record of a given table, as the
+/// synchronization tells it: the table by the text, the record by the count.
+struct TripProgress : Progress {
+    QString table;
+    int record = 0;
+    QString sending;
     std::function<void()> action;
-    void setProgress(int, int, int position) override
+    void setText(const QString& text) override { sending = text; }
+    void setCount(qint64 done, qint64) override
     {
-        if (position == 1 && ++calls % 2 == 1)
-            ++tableNo; // each table shows the bar once and then moves it to its first record
-        if (tableNo == table && position == record && action) {
+        if (sending == QStringLiteral("Sending %1 data.").arg(table) && done == record && action) {
             action();
             action = nullptr;
         }
@@ -141,8 +143,8 @@ TEST_F(SendRecords, CancelStopsMidTableAndLeavesTheRestUnsent)
     for (int n = 1; n <= 5; ++n)
         addRecord(data.DiveLog_Table, {{"DiverName", "Jo"}, {"DiveNumber", QString::number(n)}});
     addRecord(data.Travel_Table, {{"TripNumber", "1"}});
-    TripView trip;
-    trip.table = 2; // DiveLog
+    TripProgress trip;
+    trip.table = QStringLiteral("DiveLog");
     trip.record = 3;
     trip.action = [] { setCancel(true); };
     const SyncOutcome outcome = synchronize(&trip);
@@ -162,8 +164,8 @@ TEST_F(SendRecords, AServerGoneMidSendLosesNothingAndTheNextSendCompletes)
 {
     for (int n = 1; n <= 6; ++n)
         addRecord(data.DiveLog_Table, {{"DiverName", "Jo"}, {"DiveNumber", QString::number(n)}});
-    TripView trip;
-    trip.table = 2;
+    TripProgress trip;
+    trip.table = QStringLiteral("DiveLog");
     trip.record = 4;
     trip.action = [] { ASSERT_EQ(test::TestKit::run(QStringLiteral("database/stop.sh"), {}), 0); };
     const SyncOutcome outcome = synchronize(&trip);

@@ -131,15 +131,16 @@ protected:
     }
 
     /// Runs a quick synchronization with this fixture's parts.
-    server::SyncOutcome synchronize(server::SyncView* syncView = nullptr)
+    server::SyncOutcome synchronize(Progress* progress = nullptr)
     {
-        return synchronizeWith(ftpSession, syncView);
+        return synchronizeWith(ftpSession, progress);
     }
     /// The same with another file area session.
-    server::SyncOutcome synchronizeWith(server::FtpSession& files, server::SyncView* syncView = nullptr)
+    server::SyncOutcome synchronizeWith(server::FtpSession& files, Progress* progress = nullptr)
     {
         server::AccountCheckContext acc = accountContext();
-        server::SyncContext c{*session, data, acc, files, syncView};
+        server::SyncContext c{*session, data, acc, files};
+        c.progress = progress;
         return server::Update_Server_Records(c);
     }
 

@@ -1,3 +1,4 @@
+#include "ui/pages/record_page.h"
 #include "ui_fixture.h"
 
 #include "store/engine/schema.h"
@@ -128,17 +129,17 @@ TEST_F(ConfigurationTest, InternetSwitchHidesTheNetworkFunctions)
 
 TEST_F(ConfigurationTest, ScreenLayoutFollowsTheSliderOnlyWhileItHasTheFocus)
 {
-    QList<int> applied;
     open();
-    main->screenLayoutHook = [&applied](int layout) { applied << layout; };
+    const int before = main->appliedScreenLayout();
+    ASSERT_NE(before, 4);
     auto* slider = widget<QSlider>(form.get(), "ScreenLayoutSlider");
     slider->setValue(4);
-    EXPECT_TRUE(applied.isEmpty());
+    EXPECT_EQ(main->appliedScreenLayout(), before);
     QApplication::setActiveWindow(form.get());
     slider->setFocus();
     ASSERT_TRUE(slider->hasFocus());
     slider->setValue(9);
-    EXPECT_EQ(applied, QList<int>{9});
+    EXPECT_EQ(main->appliedScreenLayout(), 9);
     EXPECT_EQ(config().screenLayout, 9);
 }
 
@@ -190,13 +191,18 @@ TEST_F(ConfigurationTest, ChangeLoginClosesTheWindowAndAsksForTheLoginOnlyWhenAc
 
 TEST_F(ConfigurationTest, ColourChoiceIsStoredAndApplied)
 {
-    QColor applied;
     open();
-    main->fontColourHook = [&applied](const QColor& c) { applied = c; };
     form->chooseColour = [](const QColor&) { return QColor(0x12, 0x34, 0x56); };
     click(form.get(), "FontColorButton");
     EXPECT_EQ(config().backgroundFontColor, 0x563412);
-    EXPECT_EQ(applied, QColor(0x12, 0x34, 0x56));
+    // The captions of the record pages take the colour.
+    int coloured = 0;
+    for (const QLabel* label : main->recordPage(Page::DiveSites)->findChildren<QLabel*>())
+        if (label->objectName().endsWith(QStringLiteral("_Caption"))) {
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0x12, 0x34, 0x56)) << label->objectName().toStdString();
+            ++coloured;
+        }
+    EXPECT_GT(coloured, 0);
 }
 
 } // namespace

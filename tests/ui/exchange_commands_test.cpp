@@ -43,7 +43,7 @@ protected:
 TEST_F(ExchangeCommandsTest, ExportWritesTheSixFilesAndOpensTheirDirectory)
 {
     QList<QUrl> opened;
-    main->openUrlHook = [&](const QUrl& url) {
+    main->system.openUrl = [&](const QUrl& url) {
         opened << url;
         return true;
     };
@@ -61,7 +61,7 @@ TEST_F(ExchangeCommandsTest, CsvImportAsksForTheFileAndFillsTheChosenTable)
     widget<QAction>(main.get(), "ImportCsvDiveSitesItem")->trigger();
     EXPECT_EQ(count(data->DiveSite_Table), 2);
     EXPECT_EQ(count(data->Equipment_Table), 0);
-    EXPECT_FALSE(main->progressBar()->isVisible()) << "the progress bar goes when the import ends";
+    EXPECT_FALSE(widget<QProgressBar>(main.get(), "ProgressBar1")->isVisible()) << "the progress bar goes when the import ends";
 }
 
 TEST_F(ExchangeCommandsTest, AquaGraphImportTakesEveryChosenFile)

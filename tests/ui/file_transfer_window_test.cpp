@@ -52,7 +52,7 @@ TEST_F(FileTransferWindow, PacketsDrawTheProgressBarOutsideASynchronization)
     auto* quick = main->findChild<QAction*>(QStringLiteral("QuickSynchronizationItem"));
     ASSERT_NE(quick, nullptr);
     quick->setEnabled(true);
-    QProgressBar* bar = main->progressBar();
+    auto* bar = widget<QProgressBar>(main.get(), "ProgressBar1");
     transfer->session().FTP1Packet(50, 200, false);
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(bar->maximum(), 200);
@@ -61,9 +61,16 @@ TEST_F(FileTransferWindow, PacketsDrawTheProgressBarOutsideASynchronization)
     transfer->session().FTP1TransactionStop();
     EXPECT_TRUE(bar->isHidden());
 
-    // A synchronization (its menu item disabled while it runs) keeps the bar to itself.
-    quick->setEnabled(false);
-    transfer->session().FTP1Packet(10, 20, true);
+    // Inside a synchronization the bar keeps the synchronization's record count.
+    {
+        gui::LongOperation synchronization(*main);
+        synchronization.setCount(3, 7);
+        transfer->session().FTP1Packet(10, 20, true);
+        EXPECT_EQ(bar->maximum(), 7);
+        EXPECT_EQ(bar->value(), 3);
+        transfer->session().FTP1TransactionStop();
+        EXPECT_FALSE(bar->isHidden()) << "the synchronization still runs";
+    }
     EXPECT_TRUE(bar->isHidden());
 }
 

@@ -51,7 +51,7 @@ protected:
     {
         program = std::make_unique<gui::Program>(handler);
         ASSERT_TRUE(program->started());
-        program->mainWindow().terminateHook = [] {};
+        program->mainWindow().system.terminate = [] {};
         program->show();
         QCoreApplication::processEvents();
     }

@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, AHelpLinkThatNothingOpensSaysSoAndNamesTheAddress)
     start();
     QList<QUrl> handed;
     bool opens = false;
-    main->openUrlHook = [&](const QUrl& url) {
+    main->system.openUrl = [&](const QUrl& url) {
         handed << url;
         return opens;
     };

@@ -50,12 +50,13 @@ protected:
         transfer = std::make_unique<gui::TFTP_Form>(*main, *data);
         transfer->session().setSettings(nowhere);
         configuration = std::make_unique<gui::TConfiguration_form>(main.get(), data.get());
-        commands = std::make_unique<gui::ServerCommands>(*main, *data, *transfer, *login, *configuration);
+        commands = &features->add(std::make_unique<gui::ServerCommands>(*main, *data, *transfer, *login, *configuration));
         commands->session().setSettings(nowhere);
     }
     void TearDown() override
     {
-        commands.reset();
+        main->setFeatures(nullptr);
+        features.reset(); // the server commands go before the windows they wire
         configuration.reset();
         transfer.reset();
         UiFixture::TearDown();
@@ -63,7 +64,7 @@ protected:
 
     std::unique_ptr<gui::TFTP_Form> transfer;
     std::unique_ptr<gui::TConfiguration_form> configuration;
-    std::unique_ptr<gui::ServerCommands> commands;
+    gui::ServerCommands* commands = nullptr; ///< one of the features
 };
 
 TEST_F(ServerCommandsTest, TestConnectionNamesThePortsThatDidNotAnswer)
@@ -73,17 +74,18 @@ TEST_F(ServerCommandsTest, TestConnectionNamesThePortsThatDidNotAnswer)
     ASSERT_TRUE(test->isEnabled());
     test->click();
     ASSERT_GE(ui.messages.size(), 2);
-    EXPECT_EQ(ui.messages.mid(ui.messages.size() - 2),
-              (QStringList{"If you are not connected to the internet, connect and try again.  If you are behind a "
-                           "firewall you need to have your network administrator enable port 3306.",
-                           "If you are not connected to the internet, connect and try again.  If you are behind a "
-                           "firewall you need to have your network administrator enable port 21."}));
+    // The ports named are the ones this computer tried, not the standard ones.
+    const QString hint = QStringLiteral("If you are not connected to the internet, connect and try again.  If you are "
+                                        "behind a firewall you need to have your network administrator enable port %1.");
+    const int port = commands->session().settings().databasePort;
+    EXPECT_EQ(ui.messages.mid(ui.messages.size() - 2), (QStringList{hint.arg(port), hint.arg(port)}));
+    EXPECT_NE(port, 3306);
 }
 
 TEST_F(ServerCommandsTest, WebLinksAskWhenTheServerCannotBeReached)
 {
     QList<QUrl> opened;
-    main->openUrlHook = [&](const QUrl& url) {
+    main->system.openUrl = [&](const QUrl& url) {
         opened << url;
         return true;
     };

@@ -13,6 +13,7 @@
 #include "ui/application/error_handler.h"
 #include "ui/dialogs/login_form.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/program_start.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -37,6 +38,9 @@ protected:
 
     void TearDown() override
     {
+        if (main)
+            main->setFeatures(nullptr);
+        features.reset();
         login.reset();
         main.reset();
         data.reset();
@@ -46,8 +50,8 @@ protected:
     void start()
     {
         main = std::make_unique<gui::TMain>();
-        main->terminateHook = [this] { ++terminations; };
-        main->destroyHook = [this] { ++destructions; };
+        main->system.terminate = [this] { ++terminations; };
+        main->system.destroy = [this] { ++destructions; };
         data = std::make_unique<store::TData_Form>();
         data->DataCreate();
         main->setDataForm(data.get());
@@ -56,6 +60,9 @@ protected:
         main->setErrorHandler(&handler);
         login = std::make_unique<gui::TLogin>(main.get(), data.get());
         main->setLoginWindow(login.get());
+        features = std::make_unique<gui::FeatureList>();
+        gui::addStoreFeatures(*features, *main, *data);
+        main->setFeatures(features.get());
     }
 
     /// Writes user.zaf with these divers in slots 1, 2, …
@@ -132,6 +139,7 @@ protected:
     std::unique_ptr<store::TData_Form> data;
     std::unique_ptr<gui::TMain> main;
     std::unique_ptr<gui::TLogin> login;
+    std::unique_ptr<gui::FeatureList> features; ///< the features that need only the window and the store
     int terminations = 0;
     int destructions = 0;
 };

@@ -5,7 +5,7 @@
 #include "ui/dialogs/centred_window.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
-#include "ui/main_window/program_icon.h"
+#include "ui/application/program_icon.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -10,7 +10,7 @@
 #include "store/engine/table.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
-#include "ui/main_window/main_window.h"
+#include "ui/application/window_services.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -58,7 +58,7 @@ int toStored(const QColor& colour)
 
 } // namespace
 
-TConfiguration_form::TConfiguration_form(TMain* main, store::TData_Form* form)
+TConfiguration_form::TConfiguration_form(WindowServices* main, store::TData_Form* form)
     : m_main(main)
     , m_data(form)
 {
@@ -183,8 +183,8 @@ TConfiguration_form::TConfiguration_form(TMain* main, store::TData_Form* form)
         if (!m_layout->hasFocus())
             return;
         config().screenLayout = static_cast<int16_t>(value);
-        if (m_main && m_main->screenLayoutHook)
-            m_main->screenLayoutHook(value);
+        if (m_main)
+            m_main->applyScreenLayout(value);
     });
     connect(ok, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(changeLogin, &QPushButton::clicked, this, [this] { ChangeLoginClick(); });
@@ -296,8 +296,8 @@ void TConfiguration_form::FontColorClick()
     if (!chosen.isValid())
         return;
     config().backgroundFontColor = toStored(chosen);
-    if (m_main && m_main->fontColourHook)
-        m_main->fontColourHook(chosen);
+    if (m_main)
+        m_main->setCaptionColour(chosen);
 }
 
 void TConfiguration_form::OkClick()

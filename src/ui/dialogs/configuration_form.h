@@ -16,7 +16,7 @@ class TData_Form;
 
 namespace zaf::gui {
 
-class TMain;
+class WindowServices;
 
 /// The configuration window ("&Configure"): the diver's switches, dive computer setup,
 /// picture quality, screen layout, units and caption colour, and the change of login data.
@@ -24,7 +24,7 @@ class TMain;
 class TConfiguration_form : public QDialog {
     Q_OBJECT
 public:
-    TConfiguration_form(TMain* main, store::TData_Form* form);
+    TConfiguration_form(WindowServices* main, store::TData_Form* form);
 
     void FormShow();
     void OkClick();
@@ -47,7 +47,7 @@ private:
     void internetToggled(bool checked);
     void loadDiverUnits();
 
-    TMain* m_main;
+    WindowServices* m_main;
     store::TData_Form* m_data;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_email = nullptr;

@@ -11,7 +11,8 @@
 #include "store/rules/login_steps.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
-#include "ui/main_window/main_window.h"
+#include "ui/application/screen_size.h"
+#include "ui/application/window_services.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -90,7 +91,7 @@ void PasswordEdit::inputMethodEvent(QInputMethodEvent* event)
 
 // --- the window
 
-TLogin::TLogin(TMain* main, store::TData_Form* form)
+TLogin::TLogin(WindowServices* main, store::TData_Form* form)
     : m_main(main)
     , m_data(form)
 {
@@ -199,7 +200,7 @@ void TLogin::FormShow()
     m_sessionPassword.clear();
     m_timer1.start();
     if (m_main)
-        m_main->setEnabled(false);
+        m_main->window().setEnabled(false);
     activateWindow();
     m_passwordEdit->setFocus();
     m_internet->setChecked(config().enableInternet);
@@ -210,7 +211,7 @@ void TLogin::Timer1Timer()
 {
     if (isVisible()) {
         if (m_main)
-            m_main->setEnabled(false);
+            m_main->window().setEnabled(false);
         m_passwordEdit->setFocus();
     }
     m_timer1.stop();
@@ -287,8 +288,8 @@ void TLogin::Button1Click()
         // The main window takes input only once someone is logged in: enabling it before
         // the checks would leave it usable behind a refused login.
         if (m_main)
-            m_main->setEnabled(true);
-        const store::LoginOutcome outcome = store::logIn(*m_data, index, TMain::screenSize());
+            m_main->window().setEnabled(true);
+        const store::LoginOutcome outcome = store::logIn(*m_data, index, primaryScreenSize());
         if (m_main) {
             m_main->applyConfiguration();
             m_main->showPage(Page::ZafMain);
@@ -317,7 +318,7 @@ void TLogin::ExitClick()
     appState().exitRequested = true;
     closeWindow();
     if (m_main)
-        m_main->close();
+        m_main->window().close();
 }
 
 void TLogin::closeWindow()

@@ -14,7 +14,7 @@ class TData_Form;
 
 namespace zaf::gui {
 
-class TMain;
+class WindowServices;
 
 /// The login window's password field: what is typed goes into a hidden buffer and the field
 /// shows one "*" per character. Only typing and Backspace change it (no paste, no drop), so
@@ -41,7 +41,7 @@ private:
 class TLogin : public QDialog {
     Q_OBJECT
 public:
-    TLogin(TMain* main, store::TData_Form* form);
+    TLogin(WindowServices* main, store::TData_Form* form);
 
     void read_user_file();
     void write_user_file();
@@ -69,7 +69,7 @@ private:
     void closeWindow();
     void fillList(const QStringList& names);
 
-    TMain* m_main;
+    WindowServices* m_main;
     store::TData_Form* m_data;
     QComboBox* m_divers = nullptr;
     PasswordEdit* m_passwordEdit = nullptr;

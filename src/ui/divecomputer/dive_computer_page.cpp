@@ -1,4 +1,5 @@
 #include "ui/divecomputer/dive_computer_page.h"
+#include "ui/application/window_services.h"
 
 #include "core/cancel_flag.h"
 #include "core/config_record.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QSplitter>
 
+#include <optional>
+
 namespace zaf::gui {
 
 namespace dc = divecomputer;
@@ -27,19 +30,21 @@ namespace fld = store::fld;
 namespace {
 
 /// The window's pause, or a pause of its own where no window is.
-class HookPause : public dc::Pause {
+/// The window's pause, which keeps it alive and ends early on Cancel; without a window (a
+/// page on its own) an event loop of its own.
+class WindowPause : public dc::Pause {
 public:
-    explicit HookPause(const std::function<void(int)>& wait) : m_wait(wait) {}
+    explicit WindowPause(WindowServices* window) : m_window(window) {}
     void wait(int milliseconds) override
     {
-        if (m_wait)
-            m_wait(milliseconds);
+        if (m_window)
+            m_window->wait(milliseconds);
         else
             m_fallback.wait(milliseconds);
     }
 
 private:
-    const std::function<void(int)>& m_wait;
+    WindowServices* m_window;
     dc::EventLoopPause m_fallback;
 };
 
@@ -135,8 +140,8 @@ DiveComputerPage::~DiveComputerPage() = default;
 
 void DiveComputerPage::run(const std::function<void()>& command)
 {
-    if (hooks.run)
-        hooks.run(command);
+    if (m_window)
+        m_window->runCommand(command);
     else
         command();
 }
@@ -172,16 +177,21 @@ void DiveComputerPage::update_dive_graph()
 
 void DiveComputerPage::download()
 {
-    HookPause pause(hooks.wait);
+    WindowPause pause(m_window);
     dc::Download d{m_port, pause, m_data};
     d.supportAddress = supportMailAddress();
-    d.showCancel = hooks.showTransferControls;
-    d.showConfiguration = hooks.showConfiguration;
+    if (m_window)
+        d.showConfiguration = [this] { m_window->showConfiguration(); };
     d.enableDownload = [this](bool on) { m_download->setEnabled(on); };
     d.createDiveLog = [this] { dc::Button5Click(m_data); };
-    run([&] { dc::Button19Click(d); });
-    if (hooks.showTransferControls)
-        hooks.showTransferControls(false);
+    {
+        std::optional<LongOperation> operation;
+        if (m_window) {
+            operation.emplace(*m_window);
+            d.progress = &*operation;
+        }
+        run([&] { dc::Button19Click(d); });
+    }
     m_download->setEnabled(true);
     update_dive_graph();
 }

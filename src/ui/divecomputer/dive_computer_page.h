@@ -14,6 +14,8 @@ class TData_Form;
 
 namespace zaf::gui {
 
+class WindowServices;
+
 class ProfileChart;
 
 /// The "Dive Computer" page: the list of downloaded dives beside the profile chart of the
@@ -26,14 +28,9 @@ public:
     DiveComputerPage(store::TData_Form& dataForm, QComboBox* computerBox, QWidget* parent = nullptr);
     ~DiveComputerPage() override;
 
-    /// The window's part of a download and of the page's commands; unset hooks do nothing.
-    struct Hooks {
-        std::function<void(int ms)> wait;                  ///< the window's cancellable pause
-        std::function<void(bool)> showTransferControls;    ///< progress bar and Cancel
-        std::function<void()> showConfiguration;
-        std::function<void(const std::function<void()>&)> run; ///< runs a command, reporting what it throws
-    };
-    Hooks hooks;
+    /// The window whose pause, long-operation scope and command runner a download uses;
+    /// null: the page runs on its own (tests of the page alone).
+    void setWindow(WindowServices* window) { m_window = window; }
 
     /// Draws the chart of the current record afresh (`update_dive_graph`).
     void update_dive_graph();
@@ -54,6 +51,7 @@ private:
     void run(const std::function<void()>& command);
 
     store::TData_Form& m_data;
+    WindowServices* m_window = nullptr;
     divecomputer::TComPort m_port;
     QComboBox* m_computerBox;
     QComboBox* m_portBox = nullptr;

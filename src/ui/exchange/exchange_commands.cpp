@@ -10,42 +10,25 @@
 #include "store/rules/data_form.h"
 #include "ui/dialogs/help_topics.h"
 #include "ui/dialogs/help_window.h"
-#include "ui/main_window/main_window.h"
+#include "ui/application/window_services.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QProgressBar>
 #include <QUrl>
 
-namespace zaf::gui::exchange_commands {
+namespace zaf::gui {
+namespace exchange_commands {
 
 namespace {
 
 const QString kAquaGraphTrace = QStringLiteral("TMain.ImportAquaGraphLogs1Click");
 
-/// The status line's progress bar and Cancel button for the life of a command.
-class CommandProgress {
-public:
-    explicit CommandProgress(TMain& main) : m_main(main)
-    {
-        setCancel(false);
-        m_main.setTransferControlsVisible(true);
-        m_main.progressBar()->setRange(0, 100);
-        m_main.progressBar()->setValue(0);
-    }
-    ~CommandProgress() { m_main.setTransferControlsVisible(false); }
-    CommandProgress(const CommandProgress&) = delete;
-    CommandProgress& operator=(const CommandProgress&) = delete;
-
-    exchange::ProgressFn callback()
-    {
-        return [this](int percent) { m_main.progressBar()->setValue(percent); };
-    }
-
-private:
-    TMain& m_main;
-};
+/// The percentages an import or export tells, as the count of its long operation.
+exchange::ProgressFn percentOf(LongOperation& operation)
+{
+    return [&operation](int percent) { operation.setCount(percent, 100); };
+}
 
 FilesChooser& wgmChooser()
 {
@@ -56,17 +39,6 @@ FilesChooser& wgmChooser()
                                              QStringLiteral("AquaGraph files (*.wgm);;All files (*)"));
     };
     return chooser;
-}
-
-/// The conversion module, made the first time either Paradox import is used.
-exchange::TConversionData& conversionData(store::TData_Form& data)
-{
-    static std::unique_ptr<exchange::TConversionData> module;
-    if (!module) {
-        ui().setStatus(QStringLiteral("Creating Convertion process.  Please wait..."));
-        module = std::make_unique<exchange::TConversionData>(data);
-    }
-    return *module;
 }
 
 /// Asks for the other program's "log.db"; the directory that holds it, ending in a separator,
@@ -89,19 +61,56 @@ void setWgmFilesChooser(FilesChooser chooser)
     wgmChooser() = std::move(chooser);
 }
 
-void exportTables(TMain& main)
+} // namespace exchange_commands
+
+using namespace exchange_commands;
+
+ExchangeFeature::ExchangeFeature(WindowServices& window, store::TData_Form& data)
+    : m_window(window), m_data(data)
 {
-    store::TData_Form& data = *main.dataForm();
-    data.Commit_Changes();
-    CommandProgress progress(main);
-    if (exchange::exportAllTables(data, progress.callback()))
-        main.openAddress(QUrl::fromLocalFile(exportDirectory()).toString());
+    const std::pair<WindowCommand, QString> csvTables[] = {
+        {WindowCommand::ImportCsvDivers, QStringLiteral("Divers")},
+        {WindowCommand::ImportCsvDiveLogs, QStringLiteral("DiveLog")},
+        {WindowCommand::ImportCsvDiveSites, QStringLiteral("DiveSite")},
+        {WindowCommand::ImportCsvDiveResources, QStringLiteral("DiveResources")},
+        {WindowCommand::ImportCsvTravel, QStringLiteral("Travel")},
+        {WindowCommand::ImportCsvEquipment, QStringLiteral("Equipment")},
+    };
+    for (const auto& [command, table] : csvTables)
+        window.takeCommand(command, this, [this, table = table] { importCsv(table); });
+    window.takeCommand(WindowCommand::Export, this, [this] { exportTables(); });
+    window.takeCommand(WindowCommand::ImportDiveMaster, this, [this] { importDiveMaster(); });
+    window.takeCommand(WindowCommand::ImportAquaLand2, this, [this] { importAqualand2(); });
+    window.takeCommand(WindowCommand::ImportAquaLand1, this, [this] { importAquaGraph1(); });
 }
 
-void importCsv(TMain& main, const QString& tableName)
+ExchangeFeature::~ExchangeFeature() = default;
+
+exchange::TConversionData& ExchangeFeature::conversionData()
+{
+    if (!m_conversion) {
+        ui().setStatus(QStringLiteral("Creating Convertion process.  Please wait..."));
+        m_conversion = std::make_unique<exchange::TConversionData>(m_data);
+    }
+    return *m_conversion;
+}
+
+void ExchangeFeature::exportTables()
+{
+    m_data.Commit_Changes();
+    bool exported = false;
+    {
+        LongOperation operation(m_window);
+        exported = exchange::exportAllTables(m_data, percentOf(operation));
+    }
+    if (exported)
+        m_window.openAddress(QUrl::fromLocalFile(exportDirectory()).toString());
+}
+
+void ExchangeFeature::importCsv(const QString& tableName)
 {
     store::Table* table = nullptr;
-    for (const exchange::CsvTable& t : exchange::csvTables(*main.dataForm()))
+    for (const exchange::CsvTable& t : exchange::csvTables(m_data))
         if (t.table->objectName() == tableName)
             table = t.table;
     if (!table)
@@ -109,60 +118,51 @@ void importCsv(TMain& main, const QString& tableName)
     const QString file = ui().chooseFile(QStringLiteral("Open"), QDir::currentPath(), QStringLiteral("All files (*)"));
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
-    CommandProgress progress(main);
-    exchange::Import_logs_from_csv(*main.dataForm(), *table, file, progress.callback());
+    LongOperation operation(m_window);
+    exchange::Import_logs_from_csv(m_data, *table, file, percentOf(operation));
 }
 
-namespace {
-
-/// The two Paradox imports: save pending edits, make the conversion module, ask for the
-/// other program's log table and run `import` on its directory.
-void runParadoxImport(TMain& main, int helpTopic, const QString& start,
-                      int (exchange::TConversionData::*import)(const QString&, const exchange::ProgressFn&))
+void ExchangeFeature::runParadoxImport(int helpTopic, const QString& start, ParadoxImport import)
 {
-    store::TData_Form& data = *main.dataForm();
-    data.Commit_Changes();
+    m_data.Commit_Changes();
     setCancel(false);
-    exchange::TConversionData& module = conversionData(data);
+    exchange::TConversionData& module = conversionData();
     if (helpTopic > 0)
         show_help(helpTopic);
     const QString dir = chooseLogDirectory(start);
     if (dir.isEmpty())
         return;
-    CommandProgress progress(main);
-    (module.*import)(dir, progress.callback());
+    LongOperation operation(m_window);
+    (module.*import)(dir, percentOf(operation));
 }
 
-} // namespace
-
-void importDiveMaster(TMain& main)
+void ExchangeFeature::importDiveMaster()
 {
-    runParadoxImport(main, help_topic::DiveMasterImport, QStringLiteral("/Program Files/DiveMaster 2.0"),
+    runParadoxImport(help_topic::DiveMasterImport, QStringLiteral("/Program Files/DiveMaster 2.0"),
                      &exchange::TConversionData::import_divemaster20);
 }
 
-void importAqualand2(TMain& main)
+void ExchangeFeature::importAqualand2()
 {
-    runParadoxImport(main, 0, QStringLiteral("/Program Files/CITIZEN/AQUALANDGRAPH2/LOG"),
+    runParadoxImport(0, QStringLiteral("/Program Files/CITIZEN/AQUALANDGRAPH2/LOG"),
                      &exchange::TConversionData::import_Aqualand_Graph20);
 }
 
-void importAquaGraph1(TMain& main)
+void ExchangeFeature::importAquaGraph1()
 {
     write_debug_message(kAquaGraphTrace, QStringLiteral("enter"));
-    store::TData_Form& data = *main.dataForm();
-    data.Commit_Changes();
+    m_data.Commit_Changes();
     setCancel(false);
     show_help(help_topic::AquaLandGraph1Import);
-    const QStringList files = wgmChooser()(&main);
+    const QStringList files = wgmChooser()(&m_window.window());
     if (files.isEmpty())
         return;
     {
-        CommandProgress progress(main);
-        exchange::importAquaGraphFiles(data, files, progress.callback());
+        LongOperation operation(m_window);
+        exchange::importAquaGraphFiles(m_data, files, percentOf(operation));
     }
-    main.showPage(Page::DiveLog);
+    m_window.showPage(Page::DiveLog);
     write_debug_message(kAquaGraphTrace, QStringLiteral("exit"));
 }
 
-} // namespace zaf::gui::exchange_commands
+} // namespace zaf::gui

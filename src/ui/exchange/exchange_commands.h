@@ -1,29 +1,58 @@
 #pragma once
 
+#include "ui/application/window_feature.h"
+
+#include <QObject>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
+namespace zaf::exchange {
+class TConversionData;
+}
+namespace zaf::store {
+class TData_Form;
+}
+
 namespace zaf::gui {
 
-class TMain;
+class WindowServices;
 
-/// The File menu's import and export commands. Each shows its progress in the main window's
-/// status line with the Cancel button while it runs.
+/// The File menu's import and export commands. Each runs as a long operation of the window,
+/// with its progress and the Cancel button in the status line.
+class ExchangeFeature : public QObject, public WindowFeature {
+public:
+    ExchangeFeature(WindowServices& window, store::TData_Form& data);
+    ~ExchangeFeature() override;
+
+    /// "Export": the six tables into the export directory, which is then opened.
+    void exportTables();
+    /// "From CSV File" > a table: asks for the file and imports it into the table of that name
+    /// ("Divers", "DiveLog", "DiveSite", "DiveResources", "Travel", "Equipment").
+    void importCsv(const QString& tableName);
+    /// "Dive Master 2.0 Logs".
+    void importDiveMaster();
+    /// "AquaLand Graph 2.0 Logs".
+    void importAqualand2();
+    /// "AquaLand Graph 1.0 Logs" (`TMain.ImportAquaGraphLogs1Click`).
+    void importAquaGraph1();
+
+private:
+    using ParadoxImport = int (exchange::TConversionData::*)(const QString&, const std::function<void(int)>&);
+    /// The two Paradox imports: save pending edits, make the conversion module, ask for the
+    /// other program's log table and run `import` on its directory.
+    void runParadoxImport(int helpTopic, const QString& start, ParadoxImport import);
+    /// The conversion module of this window, made the first time a Paradox import is used.
+    exchange::TConversionData& conversionData();
+
+    WindowServices& m_window;
+    store::TData_Form& m_data;
+    std::unique_ptr<exchange::TConversionData> m_conversion;
+};
+
 namespace exchange_commands {
-
-/// "Export": the six tables into the export directory, which is then opened.
-void exportTables(TMain& main);
-/// "From CSV File" > a table: asks for the file and imports it into the table of that name
-/// ("Divers", "DiveLog", "DiveSite", "DiveResources", "Travel", "Equipment").
-void importCsv(TMain& main, const QString& tableName);
-/// "Dive Master 2.0 Logs".
-void importDiveMaster(TMain& main);
-/// "AquaLand Graph 2.0 Logs".
-void importAqualand2(TMain& main);
-/// "AquaLand Graph 1.0 Logs" (`TMain.ImportAquaGraphLogs1Click`).
-void importAquaGraph1(TMain& main);
 
 /// How the AquaLand Graph 1.0 command asks for its files (several may be chosen); tests put
 /// in their own. Returns the chosen paths, none when cancelled.

@@ -6,14 +6,9 @@
 #include "ui/dialogs/contact.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
-#include "ui/exchange/exchange_commands.h"
 #include "ui/main_window/main_window.h"
+#include "ui/application/window_feature.h"
 
-#include "ui/calculators/breathing_calculator.h"
-#include "ui/calculators/calculator_windows.h"
-#include "ui/calculators/conversion_calculator.h"
-#include "ui/calculators/nitrox_calculator.h"
-#include "ui/main_window/calculator_launch.h"
 #include "ui/main_window/page_icons.h"
 
 #include <QAction>
@@ -31,59 +26,59 @@ namespace {
 
 struct MenuEntry {
     const char* path;       ///< menu captions from the bar down, separated by '|'
-    const char* objectName; ///< of the action
+    WindowCommand command; ///< names the action
     const char* shortcut;
 };
 
 // In the order they appear; a path segment that is not the last names a (sub)menu.
 const MenuEntry kMenus[] = {
-    {"&File|&Configure", "ConfigureItem", nullptr},
-    {"&File|&Login as new Diver", "LoginAsNewDiverItem", nullptr},
-    {"&File|&Import|&AquaLand Graph 1.0 Logs", "ImportAquaLand1Item", nullptr},
-    {"&File|&Import|AquaLand Graph 2.0 Logs", "ImportAquaLand2Item", nullptr},
-    {"&File|&Import|Dive Master 2.0 Logs", "ImportDiveMasterItem", nullptr},
-    {"&File|&Import|From CSV File|Divers", "ImportCsvDiversItem", nullptr},
-    {"&File|&Import|From CSV File|Dive Logs", "ImportCsvDiveLogsItem", nullptr},
-    {"&File|&Import|From CSV File|Dive Sites", "ImportCsvDiveSitesItem", nullptr},
-    {"&File|&Import|From CSV File|Dive Resources", "ImportCsvDiveResourcesItem", nullptr},
-    {"&File|&Import|From CSV File|Travel", "ImportCsvTravelItem", nullptr},
-    {"&File|&Import|From CSV File|Equipment", "ImportCsvEquipmentItem", nullptr},
-    {"&File|Export", "ExportItem", nullptr},
-    {"&File|&Save Changes", "SaveChangesItem", nullptr},
-    {"&File|&Backup Data", "BackupDataItem", nullptr},
-    {"&File|&Restore Data", "RestoreDataItem", nullptr},
-    {"&File|&Print|&Dive Logs", "PrintDiveLogsItem", nullptr},
-    {"&File|&Print|Dive Logs Landscape", "PrintDiveLogsLandscapeItem", nullptr},
-    {"&File|&Print|&Blank Log Page", "PrintBlankLogPageItem", nullptr},
-    {"&File|&Print|&Equipment List", "PrintEquipmentListItem", nullptr},
-    {"&File|Print ZAF Page", "PrintZafPageItem", nullptr},
-    {"&File|E&xit", "ExitItem", nullptr},
-    {"Edit|&Copy", "CopyItem", nullptr},
-    {"Edit|C&ut", "CutItem", nullptr},
-    {"Edit|&Paste", "PasteItem", nullptr},
-    {"Edit|&Find", "FindItem", "F2"},
-    {"Edit|Find &Next", "FindNextItem", "F3"},
-    {"Tools|&Breathing Time Calculator", "BreathingCalculatorItem", nullptr},
-    {"Tools|&Conversion Calculator", "ConversionCalculatorItem", nullptr},
-    {"Tools|&Nitrox Calculator", "NitroxCalculatorItem", nullptr},
-    {"Tools|&Drop Down List Editor", "DropDownListEditorItem", nullptr},
-    {"Tools|&Sort All Dives", "SortAllDivesItem", nullptr},
-    {"&ZAF Server|&Check for Updates", "CheckForUpdatesItem", nullptr},
-    {"&ZAF Server|&Quick Synchronization with Server ", "QuickSynchronizationItem", nullptr},
-    {"&ZAF Server|&Full Synchronization with Server", "FullSynchronizationItem", nullptr},
-    {"&ZAF Server|&Send Feedback", "SendFeedbackItem", nullptr},
-    {"&ZAF Server|&Read ZAF news", "ReadNewsItem", nullptr},
-    {"&ZAF Server|Read ZAF Alerts", "ReadAlertsItem", nullptr},
-    {"Web|Create a web site from logs", "CreateWebSiteItem", nullptr},
-    {"Web|Publish web site to ZAF server", "PublishWebSiteItem", nullptr},
-    {"Web|View your local web site", "ViewLocalWebSiteItem", nullptr},
-    {"Web|View your ZAF web site", "ViewZafWebSiteItem", nullptr},
-    {"&Help|&Online ZAF Manual", "OnlineManualItem", nullptr},
-    {"&Help|&Release Notes", "ReleaseNotesItem", nullptr},
-    {"&Help|&E-mail ", "EmailSupportItem", nullptr},
-    {"&Help|&Quorvane Web Site", "VendorWebSiteItem", nullptr},
-    {"&Help|&About ZAF", "AboutItem", nullptr},
-    {"Debug|ZAF Debugger", "DebugViewerItem", nullptr},
+    {"&File|&Configure", WindowCommand::Configure, nullptr},
+    {"&File|&Login as new Diver", WindowCommand::LoginAsNewDiver, nullptr},
+    {"&File|&Import|&AquaLand Graph 1.0 Logs", WindowCommand::ImportAquaLand1, nullptr},
+    {"&File|&Import|AquaLand Graph 2.0 Logs", WindowCommand::ImportAquaLand2, nullptr},
+    {"&File|&Import|Dive Master 2.0 Logs", WindowCommand::ImportDiveMaster, nullptr},
+    {"&File|&Import|From CSV File|Divers", WindowCommand::ImportCsvDivers, nullptr},
+    {"&File|&Import|From CSV File|Dive Logs", WindowCommand::ImportCsvDiveLogs, nullptr},
+    {"&File|&Import|From CSV File|Dive Sites", WindowCommand::ImportCsvDiveSites, nullptr},
+    {"&File|&Import|From CSV File|Dive Resources", WindowCommand::ImportCsvDiveResources, nullptr},
+    {"&File|&Import|From CSV File|Travel", WindowCommand::ImportCsvTravel, nullptr},
+    {"&File|&Import|From CSV File|Equipment", WindowCommand::ImportCsvEquipment, nullptr},
+    {"&File|Export", WindowCommand::Export, nullptr},
+    {"&File|&Save Changes", WindowCommand::SaveChanges, nullptr},
+    {"&File|&Backup Data", WindowCommand::BackupData, nullptr},
+    {"&File|&Restore Data", WindowCommand::RestoreData, nullptr},
+    {"&File|&Print|&Dive Logs", WindowCommand::PrintDiveLogs, nullptr},
+    {"&File|&Print|Dive Logs Landscape", WindowCommand::PrintDiveLogsLandscape, nullptr},
+    {"&File|&Print|&Blank Log Page", WindowCommand::PrintBlankLogPage, nullptr},
+    {"&File|&Print|&Equipment List", WindowCommand::PrintEquipmentList, nullptr},
+    {"&File|Print ZAF Page", WindowCommand::PrintZafPage, nullptr},
+    {"&File|E&xit", WindowCommand::Exit, nullptr},
+    {"Edit|&Copy", WindowCommand::Copy, nullptr},
+    {"Edit|C&ut", WindowCommand::Cut, nullptr},
+    {"Edit|&Paste", WindowCommand::Paste, nullptr},
+    {"Edit|&Find", WindowCommand::Find, "F2"},
+    {"Edit|Find &Next", WindowCommand::FindNext, "F3"},
+    {"Tools|&Breathing Time Calculator", WindowCommand::BreathingCalculator, nullptr},
+    {"Tools|&Conversion Calculator", WindowCommand::ConversionCalculator, nullptr},
+    {"Tools|&Nitrox Calculator", WindowCommand::NitroxCalculator, nullptr},
+    {"Tools|&Drop Down List Editor", WindowCommand::DropDownListEditor, nullptr},
+    {"Tools|&Sort All Dives", WindowCommand::SortAllDives, nullptr},
+    {"&ZAF Server|&Check for Updates", WindowCommand::CheckForUpdates, nullptr},
+    {"&ZAF Server|&Quick Synchronization with Server ", WindowCommand::QuickSynchronization, nullptr},
+    {"&ZAF Server|&Full Synchronization with Server", WindowCommand::FullSynchronization, nullptr},
+    {"&ZAF Server|&Send Feedback", WindowCommand::SendFeedback, nullptr},
+    {"&ZAF Server|&Read ZAF news", WindowCommand::ReadNews, nullptr},
+    {"&ZAF Server|Read ZAF Alerts", WindowCommand::ReadAlerts, nullptr},
+    {"Web|Create a web site from logs", WindowCommand::CreateWebSite, nullptr},
+    {"Web|Publish web site to ZAF server", WindowCommand::PublishWebSite, nullptr},
+    {"Web|View your local web site", WindowCommand::ViewLocalWebSite, nullptr},
+    {"Web|View your ZAF web site", WindowCommand::ViewZafWebSite, nullptr},
+    {"&Help|&Online ZAF Manual", WindowCommand::OnlineManual, nullptr},
+    {"&Help|&Release Notes", WindowCommand::ReleaseNotes, nullptr},
+    {"&Help|&E-mail ", WindowCommand::EmailSupport, nullptr},
+    {"&Help|&Quorvane Web Site", WindowCommand::VendorWebSite, nullptr},
+    {"&Help|&About ZAF", WindowCommand::About, nullptr},
+    {"Debug|ZAF Debugger", WindowCommand::DebugViewer, nullptr},
 };
 
 // Help topics of the menu commands: the first entry whose path begins the command's path.
@@ -181,11 +176,12 @@ void TMain::buildMenus()
     for (const MenuEntry& entry : kMenus) {
         QStringList parts = QString::fromLatin1(entry.path).split(QLatin1Char('|'));
         QString caption = parts.takeLast();
-        if (QLatin1String(entry.objectName) == QLatin1String("EmailSupportItem"))
+        if (entry.command == WindowCommand::EmailSupport)
             caption += supportMailAddress();
         QMenu* menu = menuAt(bar, parts);
         QAction* item = menu->addAction(caption);
-        item->setObjectName(QLatin1String(entry.objectName));
+        item->setObjectName(commandObjectName(entry.command));
+        m_commands[int(entry.command)] = item;
         if (entry.shortcut)
             item->setShortcut(QKeySequence(QLatin1String(entry.shortcut)));
         item->setEnabled(false);
@@ -200,45 +196,47 @@ void TMain::buildMenus()
     m_webMenu->setObjectName(QStringLiteral("WebMenu"));
     m_debugMenu->setObjectName(QStringLiteral("DebugMenu"));
 
+    for (int c = 0; c < kWindowCommandCount; ++c)
+        if (!m_commands[c])
+            qFatal("The menu table has no item for the command %s", qPrintable(commandObjectName(WindowCommand(c))));
+
     const QString kOffline = QStringLiteral("You must connect to the internet first.");
-    const std::pair<const char*, std::function<void()>> wired[] = {
-        {"ConfigureItem", [this] { showConfiguration(); }},
-        {"LoginAsNewDiverItem", [this] { loginAsNewDiver(); }},
-        {"SaveChangesItem", [this] { saveChanges(); }},
-        {"BackupDataItem", [this] { if (m_data) store::backupDataCommand(*m_data); }},
-        {"RestoreDataItem", [this] { if (m_data) store::restoreDataCommand(*m_data); }},
-        {"ExitItem", [this] { close(); }},
-        {"AboutItem", [this] { if (aboutHook) aboutHook(); }},
-        {"DebugViewerItem", [this] { if (debugViewerHook) debugViewerHook(); }},
-        {"CopyItem", [] { editFocusedText(EditCommand::Copy); }},
-        {"CutItem", [] { editFocusedText(EditCommand::Cut); }},
-        {"PasteItem", [] { editFocusedText(EditCommand::Paste); }},
-        {"DropDownListEditorItem", [this] { openDropDownListEditor(); }},
-        {"OnlineManualItem", [this] { openWebLink(vendorWebSite() + QStringLiteral("/zaf/manual/ZAFManual.html"),
+    const std::pair<WindowCommand, std::function<void()>> own[] = {
+        {WindowCommand::Configure, [this] { showConfiguration(); }},
+        {WindowCommand::LoginAsNewDiver, [this] { loginAsNewDiver(); }},
+        {WindowCommand::SaveChanges, [this] { saveChanges(); }},
+        {WindowCommand::BackupData, [this] { backupData(); }},
+        {WindowCommand::RestoreData, [this] { restoreData(); }},
+        {WindowCommand::Exit, [this] { close(); }},
+        {WindowCommand::Copy, [] { editFocusedText(EditCommand::Copy); }},
+        {WindowCommand::Cut, [] { editFocusedText(EditCommand::Cut); }},
+        {WindowCommand::Paste, [] { editFocusedText(EditCommand::Paste); }},
+        {WindowCommand::DropDownListEditor, [this] { openDropDownListEditor(); }},
+        {WindowCommand::OnlineManual, [this] { openWebLink(vendorWebSite() + QStringLiteral("/zaf/manual/ZAFManual.html"),
                                                   QStringLiteral("This manual is on the web.  You must connect to the internet first.")); }},
-        {"ReleaseNotesItem", [this] { openWebLink(vendorWebSite() + QStringLiteral("/zaf/manual/zaf_rn.html"),
+        {WindowCommand::ReleaseNotes, [this] { openWebLink(vendorWebSite() + QStringLiteral("/zaf/manual/zaf_rn.html"),
                                                   QStringLiteral("The release notes are on the web.  You must connect to the internet first.")); }},
-        {"EmailSupportItem", [this, kOffline] { openWebLink(QStringLiteral("mailto:") + supportMailAddress(), kOffline); }},
-        {"VendorWebSiteItem", [this, kOffline] { openWebLink(vendorWebSite(), kOffline); }},
-        {"BreathingCalculatorItem", [this] { CalculatorWindows::present(&calculatorWindows(*this).breathing()); }},
-        {"ConversionCalculatorItem", [this] { CalculatorWindows::present(&calculatorWindows(*this).conversion()); }},
-        {"NitroxCalculatorItem", [this] { CalculatorWindows::present(&calculatorWindows(*this).nitrox()); }},
-        {"ExportItem", [this] { exchange_commands::exportTables(*this); }},
-        {"ImportCsvDiversItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("Divers")); }},
-        {"ImportCsvDiveLogsItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("DiveLog")); }},
-        {"ImportCsvDiveSitesItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("DiveSite")); }},
-        {"ImportCsvDiveResourcesItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("DiveResources")); }},
-        {"ImportCsvTravelItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("Travel")); }},
-        {"ImportCsvEquipmentItem", [this] { exchange_commands::importCsv(*this, QStringLiteral("Equipment")); }},
-        {"ImportDiveMasterItem", [this] { exchange_commands::importDiveMaster(*this); }},
-        {"ImportAquaLand2Item", [this] { exchange_commands::importAqualand2(*this); }},
-        {"ImportAquaLand1Item", [this] { exchange_commands::importAquaGraph1(*this); }},
+        {WindowCommand::EmailSupport, [this, kOffline] { openWebLink(QStringLiteral("mailto:") + supportMailAddress(), kOffline); }},
+        {WindowCommand::VendorWebSite, [this, kOffline] { openWebLink(vendorWebSite(), kOffline); }},
     };
-    for (const auto& [name, run] : wired) {
-        QAction* item = action(QLatin1String(name));
-        item->setEnabled(true);
-        connect(item, &QAction::triggered, this, run);
-    }
+    for (const auto& [c, run] : own)
+        takeCommand(c, this, run);
+}
+
+void TMain::backupData()
+{
+    if (!m_data)
+        return;
+    LongOperation operation(*this, QStringLiteral("Backing up your data."));
+    store::backupDataCommand(*m_data);
+}
+
+void TMain::restoreData()
+{
+    if (!m_data)
+        return;
+    LongOperation operation(*this);
+    store::restoreDataCommand(*m_data);
 }
 
 void TMain::buildToolBar()
@@ -265,7 +263,7 @@ void TMain::buildToolBar()
 
 void TMain::openWebLink(const QString& address, const QString& offlineText)
 {
-    if (webLinkCheckHook && !webLinkCheckHook()) {
+    if (m_features && !m_features->webLinksReachable()) {
         ui().message(offlineText);
         return;
     }
@@ -277,7 +275,7 @@ bool TMain::openAddress(const QString& address)
     // Whether the computer is online is the handler's business until the server connection
     // is there; a computer without a browser or mail program is the diver's to hear about.
     const QUrl url = QUrl::fromUserInput(address);
-    if (openUrlHook && openUrlHook(url))
+    if (system.openUrl && system.openUrl(url))
         return true;
     ui().message(QStringLiteral("ZAF could not open %1.  No web browser or mail program on this computer took it; "
                                 "open it yourself in the one you use.")
@@ -286,9 +284,5 @@ bool TMain::openAddress(const QString& address)
     return false;
 }
 
-QAction* TMain::action(const QString& objectName) const
-{
-    return findChild<QAction*>(objectName);
-}
 
 } // namespace zaf::gui

@@ -10,7 +10,7 @@
 #include "ui/main_window/background_pictures.h"
 #include "ui/widgets/clickable_label.h"
 #include "ui/application/error_handler.h"
-#include "ui/main_window/program_icon.h"
+#include "ui/application/program_icon.h"
 #include "ui/widgets/record_navigator.h"
 #include "ui/pages/others_log_page.h"
 #include "ui/pages/record_page.h"

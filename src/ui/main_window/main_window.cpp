@@ -1,4 +1,5 @@
 #include "ui/main_window/main_window.h"
+#include "ui/application/window_feature.h"
 
 #include "core/app_state.h"
 #include "core/cancel_flag.h"
@@ -14,13 +15,14 @@
 #include "ui/application/application.h"
 #include "ui/widgets/clickable_label.h"
 #include "ui/application/error_handler.h"
+#include "ui/application/screen_size.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
 #include "ui/dialogs/menu_editor.h"
 #include "ui/main_window/shutdown_watchdog.h"
 #include "ui/main_window/sponsor_logo.h"
 #include "ui/main_window/page_icons.h"
-#include "ui/main_window/program_icon.h"
+#include "ui/application/program_icon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,14 +89,12 @@ TMain::TMain(QWidget* parent)
 {
     setObjectName(QStringLiteral("TMain"));
     setHelpContext(this, help_topic::MainWindow);
-    terminateHook = [] {
+    system.terminate = [] {
         // Queued, so a request made before the message loop runs still ends it.
         QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     };
-    destroyHook = [] { std::_Exit(0); };
-    openUrlHook = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    screenLayoutHook = [this](int layout) { applyScreenLayout(layout); };
-    fontColourHook = [this](const QColor& colour) { setCaptionColour(colour); };
+    system.destroy = [] { std::_Exit(0); };
+    system.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     buildMenus();
     buildToolBar();
     buildPages();
@@ -366,9 +366,7 @@ void TMain::fillDiveComputerSelector()
 
 ScreenSize TMain::screenSize()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->size() : QSize(1024, 768);
-    return ScreenSize{size.width(), size.height()};
+    return primaryScreenSize();
 }
 
 bool TMain::read_cfg()
@@ -381,9 +379,9 @@ bool TMain::read_cfg()
 void TMain::applyConfiguration()
 {
     const ConfigRecord& record = config();
-    if (record.formatVersion == QLatin1String("0.16") && fontColourHook) {
+    if (record.formatVersion == QLatin1String("0.16")) {
         const int c = record.backgroundFontColor; // 0x00BBGGRR
-        fontColourHook(QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff));
+        setCaptionColour(QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff));
     }
     // The stored position is the frame's, title bar included: the window system is asked to
     // put the frame there, not the window's inside. A placement already applied is not
@@ -394,8 +392,7 @@ void TMain::applyConfiguration()
         move(placement);
     }
     resize(record.width, record.height);
-    if (screenLayoutHook)
-        screenLayoutHook(record.screenLayout);
+    applyScreenLayout(record.screenLayout);
 }
 
 void TMain::write_cfg()
@@ -424,8 +421,8 @@ void TMain::FormClose()
     write_debug_message(QStringLiteral("TMain.FormClose"), QStringLiteral("enter"));
     const bool storeOpen = m_data && m_data->Divers_Table.isOpen();
     if (storeOpen && !appState().exitRequested) {
-        if (!appState().otherInstance && closeSynchronizationHook)
-            closeSynchronizationHook();
+        if (!appState().otherInstance && m_features)
+            m_features->beforeClose();
         appState().shutdownTicks = 0;
         Prepare_to_close();
     }
@@ -459,8 +456,8 @@ void TMain::Prepare_to_close()
     }
     ui().setStatus(kShuttingDown);
     m_timer7.start();
-    if (closeConnectionsHook)
-        closeConnectionsHook();
+    if (m_features)
+        m_features->closeConnections();
     ui().setStatus(kShuttingDown);
 }
 
@@ -501,14 +498,14 @@ void TMain::Timer7Timer()
         ui().setStatus(step.status);
     if (step.action == ShutdownWatchdog::Action::Terminate)
         terminate();
-    else if (step.action == ShutdownWatchdog::Action::Destroy && destroyHook)
-        destroyHook();
+    else if (step.action == ShutdownWatchdog::Action::Destroy && system.destroy)
+        system.destroy();
 }
 
 void TMain::terminate()
 {
-    if (terminateHook)
-        terminateHook();
+    if (system.terminate)
+        system.terminate();
 }
 
 // --- cancel flag and pause
@@ -546,8 +543,8 @@ void TMain::saveChanges()
 void TMain::loginAsNewDiver()
 {
     showPage(Page::ZafMain);
-    if (logoutSynchronizationHook)
-        logoutSynchronizationHook();
+    if (m_features)
+        m_features->beforeLogout();
     if (m_data)
         m_data->Commit_Changes();
     showLogin();
@@ -600,12 +597,6 @@ void TMain::showPage(Page page)
         return;
     }
     m_pages->setCurrentIndex(index); // the tab change runs the page change rule
-}
-
-void TMain::setTransferControlsVisible(bool visible)
-{
-    m_progress->setVisible(visible);
-    m_cancel->setVisible(visible);
 }
 
 QString TMain::statusText() const

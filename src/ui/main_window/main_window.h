@@ -3,6 +3,7 @@
 #include "core/config_file.h"
 #include "core/view_state.h"
 #include "ui/application/qt_ui.h"
+#include "ui/application/window_services.h"
 #include "ui/main_window/single_instance.h"
 
 #include <QMainWindow>
@@ -34,6 +35,7 @@ namespace zaf::gui {
 class DiveLogPage;
 class DiversPage;
 class ErrorHandler;
+class FeatureList;
 
 /// Settles a table's pending change before the window posts it: drops a new record nobody
 /// typed into; true when a change is left to post.
@@ -45,8 +47,8 @@ class TMenu_Editor;
 
 /// The main window: menus, toolbar, the thirteen pages with their picker, the status line
 /// with its progress bar and Cancel button, the timers, and the start-up and shutdown steps.
-/// It is the program's `Ui` (through QtUi) and its view state.
-class TMain : public QMainWindow, public ViewState {
+/// It is the program's `Ui` (through QtUi), its view state and the services its features use.
+class TMain : public QMainWindow, public ViewState, public WindowServices {
     Q_OBJECT
 public:
     /// The window's title, and the name of the lock that refuses a second copy.
@@ -62,6 +64,8 @@ public:
     store::TData_Form* dataForm() const { return m_data; }
     /// Where errors caught during shutdown go (the application's handler).
     void setErrorHandler(ErrorHandler* handler) { m_errorHandler = handler; }
+    /// The features of the run, told of logout, close and shutdown; null: none.
+    void setFeatures(FeatureList* features) { m_features = features; }
     /// The login window shown at the first display and by "&Login as new Diver".
     void setLoginWindow(QWidget* login) { m_login = login; }
     /// The configuration window opened by "&Configure" and "Configure ZAF".
@@ -73,34 +77,44 @@ public:
     bool FormShow();
     void FormClose();
     void Prepare_to_close();
+    void prepareToClose() override { Prepare_to_close(); }
     /// Loads the record for the configuration's user name and applies the window placement;
     /// true when it was a record of the current format.
     bool read_cfg();
     /// Applies the record in force: window placement, caption colour, screen layout.
-    void applyConfiguration();
+    void applyConfiguration() override;
     /// The size of the screen the window must stay on.
     static ScreenSize screenSize();
     /// Stores the record with the current window placement.
     void write_cfg();
+    void saveConfiguration() override { write_cfg(); }
 
     // --- the cancel flag and the pause
     void CancelButtonClick();
-    /// A pause of `milliseconds` that keeps the window alive and ends early on cancel.
-    void wait(int milliseconds);
+    void wait(int milliseconds) override;
+
+    // --- window services
+    QWidget& window() override { return *this; }
+    QAction& command(WindowCommand command) override;
+    QTimer& timer(WindowTimer timer) override;
+    void setMenuEnabled(WindowMenu menu, bool enabled) override;
+    QPushButton* pageButton(PageButton button) override;
+    void setPageControlEnabled(bool enabled) override;
+    void runCommand(const std::function<void()>& command) override;
+    void endProgram() override { terminate(); }
 
     // --- commands of this window
-    void saveChanges();
+    void saveChanges() override;
     void loginAsNewDiver();
-    void showConfiguration();
+    void showConfiguration() override;
     /// Shows the login window (its show steps disable this window until a diver logs in).
-    void showLogin();
-    /// Shows or hides the server menu, the Web menu and the Search and Message Board pages.
-    void setNetworkFunctionsVisible(bool visible);
-    bool networkFunctionsVisible() const;
+    void showLogin() override;
+    void setNetworkFunctionsVisible(bool visible) override;
+    bool networkFunctionsVisible() const override;
     /// Shows or hides the "Debug" menu (the About box's debug password shows it).
-    void setDebugMenuVisible(bool visible);
+    void setDebugMenuVisible(bool visible) override;
     /// Shows a page and puts its caption into the picker.
-    void showPage(Page page);
+    void showPage(Page page) override;
 
     /// One tick of the shutdown watchdog (`Timer7`).
     void Timer7Timer();
@@ -138,49 +152,35 @@ public:
     /// already shows.
     void toolBarPage(Page page);
     /// Applies one of the twelve screen layouts, shows the Dive Log page and sizes the window.
-    void applyScreenLayout(int layout);
+    void applyScreenLayout(int layout) override;
+    /// The layout last applied.
+    int appliedScreenLayout() const { return m_layout; }
     /// Sizes the window so the Dive Log page, and the diver's record, just hold their fields.
     void fitToDiveLogPage();
     /// Reads the background pictures of the program directory's `backgrounds` folder.
     void loadBackgrounds();
     /// Colours every caption of the record pages.
-    void setCaptionColour(const QColor& colour);
+    void setCaptionColour(const QColor& colour) override;
     /// Copy Record of the Dive Log page (`fromDivePage`) or of the Others' Logs page.
     void Button20Click(bool fromDivePage);
 
     /// The Ui of this window (message boxes parented here, the status line).
     QtUi& windowUi() { return m_qtUi; }
-    /// Shows the progress bar and the Cancel button for a transfer, or hides them again.
-    void setTransferControlsVisible(bool visible);
-    /// The status line's progress bar (for transfers).
-    QProgressBar* progressBar() const { return m_progress; }
     /// The text of the status line's panel.
     QString statusText() const;
+    QWidget& leftPanel() override;
 
-    // --- what other windows provide; unset hooks leave their commands doing nothing
-    std::function<void()> aboutHook;              ///< "&About ZAF"
-    std::function<void()> debugViewerHook;        ///< the Debug menu's trace viewer
-    std::function<void(int layout)> screenLayoutHook; ///< apply one of the twelve layouts
-    std::function<void(const QColor&)> fontColourHook; ///< captions of the record pages
-    /// Ends the message loop; by default the application exits.
-    std::function<void()> terminateHook;
-    /// Ends the process at once (the watchdog's last stage); by default _Exit.
-    std::function<void()> destroyHook;
-    /// The system's "open" action for web and mail addresses; true when something took it.
-    std::function<bool(const QUrl&)> openUrlHook;
-    /// Offers the quick synchronization before another diver logs in.
-    std::function<void()> logoutSynchronizationHook;
-    /// Offers (or runs) the quick synchronization before the window closes.
-    std::function<void()> closeSynchronizationHook;
-    /// Closes the server connections at shutdown.
-    std::function<void()> closeConnectionsHook;
-    /// Whether the vendor's web pages can be reached (the account check first); the web
-    /// links open without asking while unset.
-    std::function<bool()> webLinkCheckHook;
+    /// What the window asks of the system; tests put in their own.
+    struct SystemActions {
+        /// Ends the message loop; by default the application exits.
+        std::function<void()> terminate;
+        /// Ends the process at once (the watchdog's last stage); by default _Exit.
+        std::function<void()> destroy;
+        /// The system's "open" action for web and mail addresses; true when something took it.
+        std::function<bool(const QUrl&)> openUrl;
+    } system;
 
-    /// Hands a web or mail address to the system's "open" action (the Help menu's links, the
-    /// sponsor logos); when nothing opens it the diver is told so. True when it was opened.
-    bool openAddress(const QString& address);
+    bool openAddress(const QString& address) override;
     /// A web link command: opens `address` when the server can be reached or the diver says
     /// the computer is online; otherwise shows `offlineText`.
     void openWebLink(const QString& address, const QString& offlineText);
@@ -207,18 +207,28 @@ private:
     void connectEditCommands();
     void connectHelpLinks();
     void openDropDownListEditor();
-    /// Runs a command of a page; what it throws goes to the application's handler.
-    void runCommand(const std::function<void()>& command);
+    /// "&Backup Data" and "&Restore Data" as long operations.
+    void backupData();
+    void restoreData();
+    // The long-operation scope's display.
+    int beginOperation() override;
+    void showOperationText(const QString& text) override;
+    void showOperationCount(int level, qint64 done, qint64 total) override;
+    void endOperation(int level) override;
     bool postEquipment();
     bool postPictures();
     void keepCurrentPicture(Page page);
     void preparePage(Page page);
     void postPending(std::initializer_list<store::Table*> tables);
     void terminate();
-    QAction* action(const QString& objectName) const;
 
     store::TData_Form* m_data = nullptr;
     ErrorHandler* m_errorHandler = nullptr;
+    FeatureList* m_features = nullptr;
+    QAction* m_commands[kWindowCommandCount] = {};
+    int m_operationDepth = 0;
+    static constexpr int kNoCount = 1 << 30;
+    int m_countLevel = kNoCount; ///< the scope whose count the bar shows
     QWidget* m_login = nullptr;
     QWidget* m_configuration = nullptr;
     QtUi m_qtUi;

@@ -12,12 +12,14 @@
 #include "store/upkeep/opening_upkeep.h"
 #include "store/upkeep/table_upgrade.h"
 #include "ui/server/server_commands.h"
+#include "ui/calculators/calculator_feature.h"
+#include "ui/exchange/exchange_commands.h"
 #include "ui/application/application.h"
 #include "ui/application/error_handler.h"
 #include "ui/dialogs/configuration_form.h"
 #include "ui/dialogs/login_form.h"
 #include "ui/main_window/main_window.h"
-#include "ui/main_window/program_icon.h"
+#include "ui/application/program_icon.h"
 #include "ui/main_window/program_windows.h"
 
 #include <QApplication>
@@ -57,7 +59,16 @@ Program::Program(ErrorHandler& handler)
     m_configuration = std::make_unique<TConfiguration_form>(m_main.get(), m_data.get());
     m_main->setLoginWindow(m_login.get());
     m_main->setConfigurationWindow(m_configuration.get());
-    m_server = std::make_unique<ServerCommands>(*m_main, *m_data, m_windows->fileTransfer(), *m_login, *m_configuration);
+    addStoreFeatures(m_features, *m_main, *m_data);
+    m_features.add(std::make_unique<ServerCommands>(*m_main, *m_data, m_windows->fileTransfer(), *m_login,
+                                                    *m_configuration));
+    m_main->setFeatures(&m_features);
+}
+
+void addStoreFeatures(FeatureList& features, TMain& main, store::TData_Form& data)
+{
+    features.add(std::make_unique<ExchangeFeature>(main, data));
+    features.add(std::make_unique<CalculatorFeature>(main, data));
 }
 
 Program::~Program()
@@ -66,6 +77,7 @@ Program::~Program()
     m_handler.blobRepairHook = nullptr;
     m_handler.watchdogRunning = nullptr;
     if (m_main) {
+        m_main->setFeatures(nullptr);
         m_main->setLoginWindow(nullptr);
         m_main->setConfigurationWindow(nullptr);
     }

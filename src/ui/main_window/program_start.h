@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/application/window_feature.h"
+
 #include <memory>
 
 namespace zaf::store {
@@ -10,7 +12,6 @@ namespace zaf::gui {
 
 class ErrorHandler;
 class ProgramWindows;
-class ServerCommands;
 class TConfiguration_form;
 class TLogin;
 class TMain;
@@ -50,8 +51,12 @@ private:
     std::unique_ptr<ProgramWindows> m_windows;
     std::unique_ptr<TLogin> m_login;
     std::unique_ptr<TConfiguration_form> m_configuration;
-    std::unique_ptr<ServerCommands> m_server; ///< goes before the windows it wires
+    FeatureList m_features; ///< go before the windows they wire
 };
+
+/// Adds the features that need only the window and the store: import and export, the
+/// calculators.
+void addStoreFeatures(FeatureList& features, TMain& main, store::TData_Form& data);
 
 /// Names the application and ties it to its menu entry. No display name is given: window
 /// captions are exactly what each window calls itself, with nothing added by the window system.

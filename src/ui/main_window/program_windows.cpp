@@ -36,14 +36,12 @@ ProgramWindows::ProgramWindows(TMain& main, store::TData_Form& data)
     // The box is this object's alone: no parent window shares it.
     m_about = std::make_unique<TAboutBox>(&data, hooks);
     TAboutBox* about = m_about.get();
-    main.aboutHook = [about] { about->showCentred(); };
-    main.debugViewerHook = [this] { showDebugViewer(); };
+    main.takeCommand(WindowCommand::About, &main, [about] { about->showCentred(); });
+    main.takeCommand(WindowCommand::DebugViewer, &main, [this] { showDebugViewer(); });
 }
 
 ProgramWindows::~ProgramWindows()
 {
-    m_main.aboutHook = nullptr;
-    m_main.debugViewerHook = nullptr;
     m_data.closeHelpHook = nullptr;
     m_help->fetchUpdatesHook = nullptr;
     setHelpHook(nullptr);

@@ -92,10 +92,7 @@ void TMain::buildRecordPages()
     // The tool pages with a table get their frame and navigator here; what they show comes
     // with the work they belong to.
     auto* computer = new DiveComputerPage(d, m_diveComputer, this);
-    computer->hooks.wait = [this](int ms) { wait(ms); };
-    computer->hooks.showTransferControls = [this](bool shown) { setTransferControlsVisible(shown); };
-    computer->hooks.showConfiguration = [this] { showConfiguration(); };
-    computer->hooks.run = [this](const std::function<void()>& command) { runCommand(command); };
+    computer->setWindow(this);
     place(computer);
     // "Graph" on the two dive pages shows the dive's profile on the Dive Computer page.
     connect(addGraphButton(m_diveLogPage->diveForm().copyRecordButton(), QStringLiteral("Button9")),
@@ -166,16 +163,6 @@ void TMain::redrawProfile()
 {
     if (auto* computer = qobject_cast<DiveComputerPage*>(recordPage(Page::DiveComputer)))
         computer->update_dive_graph();
-}
-
-void TMain::runCommand(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (...) {
-        if (m_errorHandler)
-            handleCurrentException(*m_errorHandler);
-    }
 }
 
 void TMain::refreshCertifications()

@@ -1,6 +1,5 @@
 #include "ui/pages/page_pieces.h"
 
-#include "ui/pictures/thumbnail_cache.h"
 
 #include "store/rules/record_owner.h"
 #include "store/engine/table.h"
@@ -37,48 +36,6 @@ QStringList ratingItems()
     for (int rating = 10; rating >= 1; --rating)
         items << QString::number(rating);
     return items;
-}
-
-PictureFrame::PictureFrame(QWidget* parent)
-    : QLabel(parent)
-{
-    setFrameShape(QFrame::StyledPanel);
-    setFrameShadow(QFrame::Sunken);
-    setAlignment(Qt::AlignCenter);
-    setMinimumSize(120, 90);
-    // The picture follows the frame's size, never the other way round.
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-}
-
-bool PictureFrame::load(const QString& filePath)
-{
-    m_picture = QPixmap();
-    m_file.clear();
-    // Scaled once for the frame and kept, so that moving through records stays quick
-    // however large the pictures are.
-    const QImage image = ThumbnailCache::shared().thumbnail(filePath, QSize(1024, 768));
-    if (!image.isNull()) {
-        m_picture = QPixmap::fromImage(image);
-        m_file = filePath;
-    }
-    rescale();
-    return !m_file.isEmpty();
-}
-
-void PictureFrame::resizeEvent(QResizeEvent* event)
-{
-    QLabel::resizeEvent(event);
-    rescale();
-}
-
-void PictureFrame::rescale()
-{
-    if (m_picture.isNull()) {
-        clear();
-        return;
-    }
-    const QSize room = contentsRect().size() - QSize(4, 4);
-    setPixmap(m_picture.scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void addOwnerRow(FieldForm& form, int row, int nameSpan, int emailSpan)

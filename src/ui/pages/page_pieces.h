@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/pictures/picture_frame.h"
+
 #include <QLabel>
 #include <QString>
 #include <QStringList>
@@ -22,28 +24,6 @@ QStringList diveTypeItems();
 QStringList diveSiteTypeItems();
 /// A rating list: "10" down to "1".
 QStringList ratingItems();
-
-/// A picture area: shows a file scaled into its box, keeping the picture's proportions.
-class PictureFrame : public QLabel {
-    Q_OBJECT
-public:
-    explicit PictureFrame(QWidget* parent = nullptr);
-
-    /// Shows the file; an empty path or a file that does not load leaves the frame empty.
-    /// Returns whether the picture loaded.
-    bool load(const QString& filePath);
-    /// The path of the picture shown; empty when none is.
-    QString shownFile() const { return m_file; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void rescale();
-
-    QString m_file;
-    QPixmap m_picture;
-};
 
 /// The read-only owner row every record page shows: `OwnerName`, `OwnerEmail` and
 /// `CopyOnServer` as "Copy on Server", side by side from the first column of `row`.

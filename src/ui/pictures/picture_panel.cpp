@@ -3,7 +3,7 @@
 #include "store/rules/data_form.h"
 #include "store/field_names.h"
 #include "ui/application/slot_errors.h"
-#include "ui/pages/page_pieces.h"
+#include "ui/pictures/picture_frame.h"
 #include "ui/pictures/picture_commands.h"
 #include "ui/pictures/picture_viewer.h"
 

@@ -14,17 +14,13 @@
 #include "store/engine/filter.h"
 #include "store/rules/picture_files.h"
 #include "store/engine/record_query.h"
-#include "ui/main_window/main_window.h"
-#include "ui/pages/record_page.h"
+#include "ui/application/window_services.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
-#include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 namespace zaf::gui {
 namespace {
@@ -46,30 +42,26 @@ bool windowShowing(const char* objectName)
 
 } // namespace
 
-TFTP_Form::TFTP_Form(TMain& main, store::TData_Form& data)
-    : m_main(main), m_data(data)
+TFTP_Form::TFTP_Form(WindowServices& window, store::TData_Form& data)
+    : m_window(window), m_data(data)
 {
     setObjectName(QStringLiteral("TFTP_Form"));
     // The main window's own timers drive the disconnect, the update check and the upgrade.
-    const auto timer = [&main](const char* name) { return main.findChild<QTimer*>(QLatin1String(name), Qt::FindDirectChildrenOnly); };
-    m_session = std::make_unique<server::FtpSession>(std::make_unique<server::CurlFtpClient>(), this, timer("Timer2"));
+    m_session = std::make_unique<server::FtpSession>(std::make_unique<server::CurlFtpClient>(), this,
+                                                     &window.timer(WindowTimer::Timer2));
     m_session->setProgress(this);
     m_session->client().setReportLevel(appState().adminDebug ? server::FtpReportLevel::Trace
                                                              : server::FtpReportLevel::None);
     m_pictures = std::make_unique<server::PictureDownload>(*m_session);
-    m_pictures->showConfiguration = [this] { m_main.showConfiguration(); };
+    m_pictures->showConfiguration = [this] { m_window.showConfiguration(); };
     m_pictures->hasPictureRecord = [this](const QString& fileName) {
         store::RecordQuery query(m_data.Pictures_Table, store::Filter::equals(fld::FileName, fileName));
         return query.rows({fld::FileName.toString()}).next();
     };
-    m_updates = std::make_unique<server::Updates>(*m_session, *this, this, timer("Timer4"), timer("Timer5"));
-
-    if (QAction* check = m_main.findChild<QAction*>(QStringLiteral("CheckForUpdatesItem"))) {
-        check->setEnabled(true);
-        connect(check, &QAction::triggered, this, [this] { m_updates->CheckforUpdates1Click(); });
-    }
-    if (QWidget* left = m_main.findChild<QWidget*>(QStringLiteral("LeftPanel")))
-        left->installEventFilter(this);
+    m_updates = std::make_unique<server::Updates>(*m_session, *this, this, &window.timer(WindowTimer::Timer4),
+                                                  &window.timer(WindowTimer::Timer5));
+    window.takeCommand(WindowCommand::CheckForUpdates, this, [this] { m_updates->CheckforUpdates1Click(); });
+    window.leftPanel().installEventFilter(this);
     // The diver page's scroll rule offers the download of a diver's missing picture.
     m_data.downloadPictureHook = [this](const QString&) { Button38Click(); };
     connectPictureButtons();
@@ -77,36 +69,31 @@ TFTP_Form::TFTP_Form(TMain& main, store::TData_Form& data)
 
 TFTP_Form::~TFTP_Form()
 {
+    m_window.leftPanel().removeEventFilter(this);
     m_data.downloadPictureHook = nullptr;
 }
 
 void TFTP_Form::connectPictureButtons()
 {
-    const std::pair<const char*, std::function<void()>> buttons[] = {
-        {"Button26", [this] { Button26Click(); }},
-        {"Button38", [this] { Button38Click(); }},
-        {"Button47", [this] { Button47Click(); }},
+    const std::pair<PageButton, std::function<void()>> buttons[] = {
+        {PageButton::SitePictureDownload, [this] { Button26Click(); }},
+        {PageButton::DiverPictureDownload, [this] { Button38Click(); }},
+        {PageButton::EquipmentPictureDownload, [this] { Button47Click(); }},
+        {PageButton::DivePicturesDownload, [this] { Button32Click(false); }},
+        {PageButton::OthersDivePicturesDownload, [this] { Button32Click(true); }},
     };
-    const auto wire = [this](QPushButton* button, const std::function<void()>& run) {
-        if (button->property("zafTransferWired").toBool())
-            return;
+    for (const auto& [which, run] : buttons) {
+        QPushButton* button = m_window.pageButton(which);
+        if (!button || button->property("zafTransferWired").toBool())
+            continue;
         button->setProperty("zafTransferWired", true);
-        connect(button, &QPushButton::clicked, this, run);
-    };
-    for (const auto& [name, run] : buttons)
-        for (QPushButton* button : m_main.findChildren<QPushButton*>(QLatin1String(name)))
-            wire(button, run);
-    // The Dive Log page and the Others' Logs page each carry a "Download Pictures".
-    QWidget* others = m_main.recordPage(Page::OthersLogs);
-    for (QPushButton* button : m_main.findChildren<QPushButton*>(QStringLiteral("Button32"))) {
-        const bool fromOthers = others && others->isAncestorOf(button);
-        wire(button, [this, fromOthers] { Button32Click(fromOthers); });
+        connect(button, &QPushButton::clicked, this, [this, run = run] { m_window.runCommand(run); });
     }
 }
 
 void TFTP_Form::Button26Click()
 {
-    auto* button = m_main.findChild<QPushButton*>(QStringLiteral("Button26"));
+    QPushButton* button = m_window.pageButton(PageButton::SitePictureDownload);
     if (button) {
         if (!button->isEnabled())
             return;
@@ -130,8 +117,7 @@ void TFTP_Form::downloadRecordPicture(Page page, const char* procedure)
     m_pictures->downloadPicture(table[fld::Picture].asString(), table[fld::OwnerName].asString(),
                                 table[fld::OwnerEmail].asString());
     rescroll(table);
-    m_main.showPage(page);
-    m_main.PageControl1Change();
+    m_window.showPage(page);
 }
 
 void TFTP_Form::Button38Click()
@@ -148,22 +134,22 @@ void TFTP_Form::Button32Click(bool fromOthersLogs)
 {
     store::Table& entry = fromOthersLogs ? m_data.OthersLog_Table : m_data.DiveLog_Table;
     const Page page = fromOthersLogs ? Page::OthersLogs : Page::DiveLog;
-    for (QPushButton* button : m_main.findChildren<QPushButton*>(QStringLiteral("Button32")))
-        button->setVisible(false);
+    for (PageButton which : {PageButton::DivePicturesDownload, PageButton::OthersDivePicturesDownload})
+        if (QPushButton* button = m_window.pageButton(which))
+            button->setVisible(false);
     m_pictures->downloadPictureList(entry[fld::Pictures].asString(), entry[fld::OwnerName].asString(),
                                     entry[fld::OwnerEmail].asString(), [this, page] {
-                                        m_main.showPage(page);
+                                        m_window.showPage(page);
                                         rescroll(m_data.DiveLog_Table);
                                         rescroll(m_data.OthersLog_Table);
                                     });
-    m_main.showPage(page);
-    m_main.PageControl1Change();
+    m_window.showPage(page);
 }
 
 void TFTP_Form::sendDebugData()
 {
     config().enableInternet = true;
-    m_main.setNetworkFunctionsVisible(true);
+    m_window.setNetworkFunctionsVisible(true);
     if (newsCheckHook)
         newsCheckHook();
     if (!appState().debugMode)
@@ -187,42 +173,33 @@ void TFTP_Form::sendDebugData()
 
     appState().debugMode = false;
     m_data.Commit_Changes();
-    m_main.setDebugMenuVisible(false);
+    m_window.setDebugMenuVisible(false);
     m_session->client().setReportLevel(server::FtpReportLevel::None);
     ui().setStatus(QStringLiteral("Debugging Mode disabled."));
 }
 
 bool TFTP_Form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick && watched->objectName() == QLatin1String("LeftPanel")) {
-        sendDebugData();
+    if (event->type() == QEvent::MouseButtonDblClick && watched == &m_window.leftPanel()) {
+        m_window.runCommand([this] { sendDebugData(); });
         return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
-// --- the progress bar
-
-bool TFTP_Form::synchronizing() const
-{
-    // A synchronization disables its menu item while it runs and draws the bar itself.
-    const QAction* quick = m_main.findChild<QAction*>(QStringLiteral("QuickSynchronizationItem"));
-    return quick && !quick->isEnabled();
-}
+// --- the progress bar: a transfer is a long operation of the window (joining the one of a
+// synchronization that uploads pictures)
 
 void TFTP_Form::showProgress(qint64 done, qint64 total)
 {
-    QProgressBar* bar = m_main.progressBar();
-    // The bar counts in ints; large files are shown in kilobytes.
-    const int scale = total > (qint64(1) << 30) ? 1024 : 1;
-    bar->setRange(0, int(total / scale));
-    bar->setValue(int(done / scale));
-    m_main.setTransferControlsVisible(true);
+    if (!m_transfer)
+        m_transfer.emplace(m_window);
+    m_transfer->setCount(done, total);
 }
 
 void TFTP_Form::hideProgress()
 {
-    m_main.setTransferControlsVisible(false);
+    m_transfer.reset();
 }
 
 // --- what the update commands ask of the window
@@ -234,33 +211,29 @@ bool TFTP_Form::updateCheckMustWait() const
 
 void TFTP_Form::setServerMenusEnabled(bool enabled, bool withWeb)
 {
-    if (auto* menu = m_main.findChild<QMenu*>(QStringLiteral("ServerMenu")))
-        menu->setEnabled(enabled);
-    if (!withWeb)
-        return;
-    if (auto* menu = m_main.findChild<QMenu*>(QStringLiteral("WebMenu")))
-        menu->setEnabled(enabled);
+    m_window.setMenuEnabled(WindowMenu::Server, enabled);
+    if (withWeb)
+        m_window.setMenuEnabled(WindowMenu::Web, enabled);
 }
 
 void TFTP_Form::setPageControlEnabled(bool enabled)
 {
-    if (auto* pages = m_main.findChild<QWidget*>(QStringLiteral("PageControl1")))
-        pages->setEnabled(enabled);
+    m_window.setPageControlEnabled(enabled);
 }
 
 void TFTP_Form::showStartPage()
 {
-    m_main.showPage(Page::ZafMain);
+    m_window.showPage(Page::ZafMain);
 }
 
 void TFTP_Form::postPendingEdits()
 {
-    m_main.saveChanges();
+    m_window.saveChanges();
 }
 
 void TFTP_Form::saveConfiguration()
 {
-    m_main.write_cfg();
+    m_window.saveConfiguration();
 }
 
 void TFTP_Form::closeHelpWindow()
@@ -271,21 +244,18 @@ void TFTP_Form::closeHelpWindow()
 
 void TFTP_Form::runBackup()
 {
-    if (QAction* backup = m_main.findChild<QAction*>(QStringLiteral("BackupDataItem")); backup && backup->isEnabled())
-        backup->trigger();
+    if (QAction& backup = m_window.command(WindowCommand::BackupData); backup.isEnabled())
+        backup.trigger();
 }
 
 void TFTP_Form::prepareToClose()
 {
-    m_main.Prepare_to_close();
+    m_window.prepareToClose();
 }
 
 void TFTP_Form::endProgram()
 {
-    if (m_main.terminateHook)
-        m_main.terminateHook();
-    else
-        QCoreApplication::exit(0);
+    m_window.endProgram();
 }
 
 } // namespace zaf::gui

@@ -5,10 +5,12 @@
 #include "server/picture_download.h"
 #include "server/update_check.h"
 #include "server/update_window.h"
+#include "ui/application/window_services.h"
 
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zaf::store {
 class TData_Form;
@@ -16,7 +18,7 @@ class TData_Form;
 
 namespace zaf::gui {
 
-class TMain;
+class WindowServices;
 
 /// The main window's hidden file transfer window (`TFTP_Form`): the one file transfer
 /// session of the run with its progress bar and status line, the picture downloads of the
@@ -24,7 +26,7 @@ class TMain;
 /// from the image at the window's left edge.
 class TFTP_Form : public QObject, public server::TransferProgress, public server::UpdateWindow {
 public:
-    TFTP_Form(TMain& main, store::TData_Form& data);
+    TFTP_Form(WindowServices& window, store::TData_Form& data);
     ~TFTP_Form() override;
 
     server::FtpSession& session() { return *m_session; }
@@ -46,11 +48,10 @@ public:
     void Button47Click();
     /// `fromOthersLogs` for the Others' Logs page's button.
     void Button32Click(bool fromOthersLogs);
-    /// The double click on the image at the main window's left edge.
+    /// The double click on the image at the main window's left edge: sends the trace.
     void sendDebugData();
 
     // TransferProgress
-    bool synchronizing() const override;
     void showProgress(qint64 done, qint64 total) override;
     void hideProgress() override;
 
@@ -66,6 +67,7 @@ public:
     void prepareToClose() override;
     void endProgram() override;
 
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -73,11 +75,12 @@ private:
     /// The picture of the current diver or equipment record.
     void downloadRecordPicture(Page page, const char* procedure);
 
-    TMain& m_main;
+    WindowServices& m_window;
     store::TData_Form& m_data;
     std::unique_ptr<server::FtpSession> m_session;
     std::unique_ptr<server::PictureDownload> m_pictures;
     std::unique_ptr<server::Updates> m_updates;
+    std::optional<LongOperation> m_transfer; ///< while a transfer shows its progress
 };
 
 } // namespace zaf::gui

@@ -9,53 +9,26 @@
 #include "ui/dialogs/configuration_form.h"
 #include "ui/dialogs/contact.h"
 #include "ui/dialogs/login_form.h"
-#include "ui/main_window/main_window.h"
+#include "ui/application/window_services.h"
 #include "ui/server/file_transfer_window.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 
 namespace zaf::gui {
-namespace {
 
-QTimer* mainTimer(TMain& main, const char* name)
-{
-    return main.findChild<QTimer*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-}
-
-} // namespace
-
-ServerCommands::ServerCommands(TMain& main, store::TData_Form& data, TFTP_Form& files, TLogin& login,
+ServerCommands::ServerCommands(WindowServices& window, store::TData_Form& data, TFTP_Form& files, TLogin& login,
                                TConfiguration_form& configuration)
-    : m_main(main), m_data(data), m_files(files), m_login(login), m_configuration(configuration),
-      m_session(server::makeMariaDbConnection(), server::ServerSettings::load(), mainTimer(main, "Timer3")),
+    : m_window(window), m_data(data), m_files(files), m_login(login), m_configuration(configuration),
+      m_session(server::makeMariaDbConnection(), server::ServerSettings::load(), &window.timer(WindowTimer::Timer3)),
       m_check{m_session, data, m_account, [this] { return m_login.sessionPassword(); },
               [this] { return m_files.session().testConnection(); },
               [this](bool on) { m_files.setServerMenusEnabled(on, true); }, supportMailAddress()}
 {
     m_files.session().accountCheck = [this] { return server::passServerPasswordTest(m_check); };
 
-    if (QAction* quick = m_main.findChild<QAction*>(QStringLiteral("QuickSynchronizationItem"))) {
-        quick->setEnabled(true);
-        connect(quick, &QAction::triggered, this, [this] { UpdateServer1Click(); });
-    }
-    m_main.logoutSynchronizationHook = [this] {
-        if (config().enableInternet && config().enableRecordSharing)
-            offerSynchronization(QStringLiteral("Before you logout would you like to Synchronize your local data "
-                                                "with the server?"),
-                                 true);
-    };
-    m_main.closeSynchronizationHook = [this] {
-        if (config().enableInternet && appState().networkAvailable)
-            offerSynchronization(QStringLiteral("Would you like to Synchronize your local data with the server "
-                                                "before closing?"),
-                                 !config().autoSynchronize);
-    };
-    m_main.closeConnectionsHook = [this] { m_session.SQLDisconnect(); };
-    m_main.webLinkCheckHook = [this] { return webLinkReachable(); };
+    window.takeCommand(WindowCommand::QuickSynchronization, this, [this] { UpdateServer1Click(); });
 
     m_configuration.restampHook = [this](const QString& which) {
         server::restampSharing(m_data, which.toLatin1().constData());
@@ -73,10 +46,32 @@ ServerCommands::~ServerCommands()
     m_login.removeEventFilter(this);
     m_files.session().accountCheck = nullptr;
     m_configuration.restampHook = nullptr;
-    m_main.logoutSynchronizationHook = nullptr;
-    m_main.closeSynchronizationHook = nullptr;
-    m_main.closeConnectionsHook = nullptr;
-    m_main.webLinkCheckHook = nullptr;
+}
+
+void ServerCommands::beforeLogout()
+{
+    if (config().enableInternet && config().enableRecordSharing)
+        offerSynchronization(QStringLiteral("Before you logout would you like to Synchronize your local data "
+                                            "with the server?"),
+                             true);
+}
+
+void ServerCommands::beforeClose()
+{
+    if (config().enableInternet && appState().networkAvailable)
+        offerSynchronization(QStringLiteral("Would you like to Synchronize your local data with the server "
+                                            "before closing?"),
+                             !config().autoSynchronize);
+}
+
+void ServerCommands::closeConnections()
+{
+    m_session.SQLDisconnect();
+}
+
+bool ServerCommands::webLinksReachable()
+{
+    return webLinkReachable();
 }
 
 bool ServerCommands::eventFilter(QObject* watched, QEvent* event)
@@ -103,7 +98,9 @@ void ServerCommands::UpdateServer1Click()
 
 server::SyncOutcome ServerCommands::Update_Server_Records()
 {
+    LongOperation operation(m_window);
     server::SyncContext context{m_session, m_data, m_check, m_files.session(), this};
+    context.progress = &operation;
     return server::Update_Server_Records(context);
 }
 
@@ -113,11 +110,13 @@ void ServerCommands::TestConnectionClick()
     ui().message(m_session.connected()
                      ? QStringLiteral("You can share records")
                      : QStringLiteral("If you are not connected to the internet, connect and try again.  If you are "
-                                      "behind a firewall you need to have your network administrator enable port 3306."));
+                                      "behind a firewall you need to have your network administrator enable port %1.")
+                           .arg(m_session.settings().databasePort));
     ui().message(m_files.session().connected()
                      ? QStringLiteral("You can share pictures")
                      : QStringLiteral("If you are not connected to the internet, connect and try again.  If you are "
-                                      "behind a firewall you need to have your network administrator enable port 21."));
+                                      "behind a firewall you need to have your network administrator enable port %1.")
+                           .arg(m_files.session().settings().ftpPort));
 }
 
 bool ServerCommands::webLinkReachable()
@@ -138,39 +137,19 @@ void ServerCommands::showStartPage()
 
 void ServerCommands::setSyncMenusEnabled(bool enabled)
 {
-    if (QAction* quick = m_main.findChild<QAction*>(QStringLiteral("QuickSynchronizationItem")))
-        quick->setEnabled(enabled);
+    m_window.command(WindowCommand::QuickSynchronization).setEnabled(enabled);
     m_files.setServerMenusEnabled(enabled, true);
 }
 
 void ServerCommands::setServerMenuEnabled(bool enabled)
 {
-    if (QAction* quick = m_main.findChild<QAction*>(QStringLiteral("QuickSynchronizationItem")))
-        quick->setEnabled(enabled);
+    m_window.command(WindowCommand::QuickSynchronization).setEnabled(enabled);
     m_files.setServerMenusEnabled(enabled, false);
 }
 
 void ServerCommands::setPageControlEnabled(bool enabled)
 {
     m_files.setPageControlEnabled(enabled);
-}
-
-void ServerCommands::setCancelButtonVisible(bool visible)
-{
-    m_main.setTransferControlsVisible(visible);
-}
-
-void ServerCommands::setProgress(int minimum, int maximum, int position)
-{
-    QProgressBar* bar = m_main.progressBar();
-    bar->setRange(minimum, maximum);
-    bar->setValue(position);
-    bar->show();
-}
-
-void ServerCommands::hideProgress()
-{
-    m_main.progressBar()->hide();
 }
 
 } // namespace zaf::gui

@@ -3,6 +3,7 @@
 #include "server/record_sender.h"
 #include "server/server_account.h"
 #include "server/server_session.h"
+#include "ui/application/window_feature.h"
 
 #include <QObject>
 #include <memory>
@@ -16,15 +17,15 @@ namespace zaf::gui {
 class TConfiguration_form;
 class TFTP_Form;
 class TLogin;
-class TMain;
+class WindowServices;
 
 /// The main window's side of the database session: the quick synchronization command and
 /// its offers at logout and close, the account check before every server command and the
 /// web links, the configuration window's "Test Connection" and sharing-switch re-stamping,
 /// and closing the connection when the login window shows and at shutdown.
-class ServerCommands : public QObject, public server::SyncView {
+class ServerCommands : public QObject, public WindowFeature, public server::SyncView {
 public:
-    ServerCommands(TMain& main, store::TData_Form& data, TFTP_Form& files, TLogin& login,
+    ServerCommands(WindowServices& window, store::TData_Form& data, TFTP_Form& files, TLogin& login,
                    TConfiguration_form& configuration);
     ~ServerCommands() override;
 
@@ -40,14 +41,18 @@ public:
     /// The question before a web link opens: true when the page can be reached.
     bool webLinkReachable();
 
+    // WindowFeature: the synchronization offers at logout and close, the connection's end,
+    // the account check before a web link
+    void beforeLogout() override;
+    void beforeClose() override;
+    void closeConnections() override;
+    bool webLinksReachable() override;
+
     // SyncView
     void showStartPage() override;
     void setSyncMenusEnabled(bool enabled) override;
     void setServerMenuEnabled(bool enabled) override;
     void setPageControlEnabled(bool enabled) override;
-    void setCancelButtonVisible(bool visible) override;
-    void setProgress(int minimum, int maximum, int position) override;
-    void hideProgress() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,7 +60,7 @@ protected:
 private:
     void offerSynchronization(const QString& question, bool askAlways);
 
-    TMain& m_main;
+    WindowServices& m_window;
     store::TData_Form& m_data;
     TFTP_Form& m_files;
     TLogin& m_login;

@@ -1,4 +1,4 @@
-#include "ui/main_window/program_icon.h"
+#include "ui/application/program_icon.h"
 
 #include <QGuiApplication>
 #include <QPainter>
