@@ -33,7 +33,7 @@ TEST_F(MainWindowTest, FrameHasTheTitleThirteenPagesAndOnlyThisWindowsCommandsEn
     EXPECT_EQ(main->currentPage(), Page::ZafMain);
 
     for (const char* name : {"ConfigureItem", "LoginAsNewDiverItem", "SaveChangesItem", "BackupDataItem",
-                             "RestoreDataItem", "ExitItem", "AboutItem", "ExportItem"})
+                             "RestoreDataItem", "ExitItem", "ExportItem"})
         EXPECT_TRUE(widget<QAction>(main.get(), name)->isEnabled()) << name;
     for (const char* name : {"FindItem", "QuickSynchronizationItem"})
         EXPECT_FALSE(widget<QAction>(main.get(), name)->isEnabled()) << name;

@@ -41,7 +41,7 @@ enum class WindowMenu { Server, Web };
 
 /// Buttons the record pages carry for a feature to take up.
 enum class PageButton {
-    SitePictureDownload,       ///< "Button26" on Dive Sites
+    PicturesPageDownload,      ///< "Button26" on Pictures
     DiverPictureDownload,      ///< "Button38" on Divers
     EquipmentPictureDownload,  ///< "Button47" on Equipment
     DivePicturesDownload,      ///< "Button32" on the Dive Log

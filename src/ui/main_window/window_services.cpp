@@ -45,7 +45,7 @@ QPushButton* TMain::pageButton(PageButton button)
         return record ? record->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
     };
     switch (button) {
-    case PageButton::SitePictureDownload: return onPage(Page::DiveSites, "Button26");
+    case PageButton::PicturesPageDownload: return onPage(Page::Pictures, "Button26");
     case PageButton::DiverPictureDownload: return onPage(Page::Divers, "Button38");
     case PageButton::EquipmentPictureDownload: return onPage(Page::Equipment, "Button47");
     case PageButton::DivePicturesDownload: return onPage(Page::DiveLog, "Button32");

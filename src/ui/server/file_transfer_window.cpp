@@ -76,7 +76,7 @@ TFTP_Form::~TFTP_Form()
 void TFTP_Form::connectPictureButtons()
 {
     const std::pair<PageButton, std::function<void()>> buttons[] = {
-        {PageButton::SitePictureDownload, [this] { Button26Click(); }},
+        {PageButton::PicturesPageDownload, [this] { Button26Click(); }},
         {PageButton::DiverPictureDownload, [this] { Button38Click(); }},
         {PageButton::EquipmentPictureDownload, [this] { Button47Click(); }},
         {PageButton::DivePicturesDownload, [this] { Button32Click(false); }},
@@ -93,7 +93,7 @@ void TFTP_Form::connectPictureButtons()
 
 void TFTP_Form::Button26Click()
 {
-    QPushButton* button = m_window.pageButton(PageButton::SitePictureDownload);
+    QPushButton* button = m_window.pageButton(PageButton::PicturesPageDownload);
     if (button) {
         if (!button->isEnabled())
             return;
