@@ -2,7 +2,47 @@
 
 #include "core/version.h"
 
+#include <QSet>
+
 namespace zaf {
+namespace {
+
+// The window toolkit reads these itself (with one dash or two, a value after "=" or in the
+// next argument); the program lets them through.
+const QSet<QString>& toolkitOptionsWithValue()
+{
+    static const QSet<QString> names{
+        QStringLiteral("platform"),    QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"),      QStringLiteral("qmljsdebugger"),      QStringLiteral("qwindowgeometry"),
+        QStringLiteral("qwindowicon"), QStringLiteral("qwindowtitle"),       QStringLiteral("session"),
+        QStringLiteral("display"),     QStringLiteral("geometry"),           QStringLiteral("style"),
+        QStringLiteral("stylesheet"),  QStringLiteral("name"),               QStringLiteral("title")};
+    return names;
+}
+
+const QSet<QString>& toolkitFlags()
+{
+    static const QSet<QString> names{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                     QStringLiteral("nograb"),  QStringLiteral("dograb"),
+                                     QStringLiteral("sync"),    QStringLiteral("visual")};
+    return names;
+}
+
+// How many arguments from `i` on the toolkit option there takes; 0 when it is none of them.
+int toolkitOptionLength(const QStringList& arguments, qsizetype i)
+{
+    QString name = arguments[i].mid(arguments[i].startsWith(QStringLiteral("--")) ? 2 : 1);
+    const qsizetype equals = name.indexOf(QLatin1Char('='));
+    if (equals >= 0)
+        return toolkitOptionsWithValue().contains(name.left(equals)) ? 1 : 0;
+    if (toolkitFlags().contains(name))
+        return 1;
+    if (toolkitOptionsWithValue().contains(name))
+        return i + 1 < arguments.size() ? 2 : 1;
+    return 0;
+}
+
+} // namespace
 
 CommandLine CommandLine::parse(const QStringList& arguments)
 {
@@ -24,6 +64,14 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             line.help = true;
         } else if (arg == QStringLiteral("--version")) {
             line.version = true;
+        } else if (arg.startsWith(QLatin1Char('-'))) {
+            // A switch nobody reads would leave the diver believing it did something.
+            const int taken = toolkitOptionLength(arguments, i);
+            if (taken == 0) {
+                line.error = QStringLiteral("unknown option ") + arg;
+                break;
+            }
+            i += taken - 1;
         }
     }
     if (line.error.isEmpty() && arguments.contains(QStringLiteral("--home")) && line.home.isEmpty())
@@ -41,7 +89,9 @@ QString CommandLine::usage()
         "  --version      print the version and exit\n"
         "  --help         print this text and exit\n"
         "  /Tzolk         debug mode: write the trace log\n"
-        "  /Tzolk_Varnu   debug mode with the Debug menu\n");
+        "  /Tzolk_Varnu   debug mode with the Debug menu\n"
+        "\n"
+        "The window toolkit's own options (-platform, -style, ...) are passed on to it.\n");
 }
 
 std::optional<int> CommandLine::answerOnConsole(std::FILE* out, std::FILE* err) const

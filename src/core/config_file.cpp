@@ -3,11 +3,11 @@
 #include "core/cp1252.h"
 #include "core/day_count.h"
 #include "core/diver_file.h"
+#include "core/owner_only_files.h"
 #include "core/program_dir.h"
 #include "core/version.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cstring>
 #include <type_traits>
 
@@ -119,15 +119,6 @@ bool isCalendarDate(double days)
 QString configPath(const QString& userName)
 {
     return programDirectory() + userName + QStringLiteral(".zaf");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
 }
 
 } // namespace
@@ -293,8 +284,8 @@ bool writeConfig()
     if (!isPathSafeName(r.userName))
         return false;
     const QByteArray bytes = encodeConfig(r);
-    const bool own = writeFile(configPath(r.userName), bytes);
-    const bool copy = writeFile(configPath(QStringLiteral("config")), bytes);
+    const bool own = writeOwnerOnlyFile(configPath(r.userName), bytes);
+    const bool copy = writeOwnerOnlyFile(configPath(QStringLiteral("config")), bytes);
     return own && copy;
 }
 

@@ -3,12 +3,12 @@
 #include "core/cancel_flag.h"
 #include "core/config_record.h"
 #include "core/cp1252.h"
+#include "core/owner_only_files.h"
 #include "core/program_dir.h"
 #include "core/text_helpers.h"
 #include "core/trace.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace zaf {
 
@@ -80,11 +80,8 @@ QStringList DiverTable::read()
 
 bool DiverTable::write() const
 {
-    QSaveFile file(userFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(encode());
-    return file.commit();
+    // The passwords are in it as typed: nobody but the diver's own account may read it.
+    return writeOwnerOnlyFile(userFilePath(), encode());
 }
 
 int DiverTable::firstFree() const

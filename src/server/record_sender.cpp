@@ -144,6 +144,14 @@ Upload uploadPicture(SyncContext& c, store::Table& t)
     return Upload::Done;
 }
 
+// A picture record goes with its file or not at all: a row whose file cannot follow (a name
+// that leaves the pictures directory, a file that is not there) would only tell the other
+// divers of a picture nobody can fetch, and would go again at every synchronization.
+bool sendableWhole(const QString& base, store::Table& t)
+{
+    return base != QLatin1String("Pictures") || store::pictureFileExists(t[fld::FileName].asString());
+}
+
 bool ownRecord(store::Table& t)
 {
     store::Field* owner = t.findField(QStringLiteral("OwnerName"));
@@ -174,6 +182,10 @@ bool SendRecord(SyncContext& c, store::Table& t, bool& failed)
     [&] {
         if (cancelRequested() || !ownRecord(t))
             return;
+        if (!sendableWhole(base, t)) {
+            failed = true;
+            return;
+        }
         c.session.ensureConnected();
         c.session.restartTimer3();
         if (isEmptyField(t, QStringLiteral("LastModified"))) {

@@ -74,9 +74,9 @@ bool verifyFile(const QString& filePath, const QString& name, const QString& sig
                                     reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
 }
 
-bool verifyUpdate(const QString& filePath)
+bool verifyUpdate(const QString& filePath, const QByteArray& publicKey)
 {
-    return verifyFile(filePath, QFileInfo(filePath).fileName(), signaturePath(filePath), builtInPublicKey());
+    return verifyFile(filePath, QFileInfo(filePath).fileName(), signaturePath(filePath), publicKey);
 }
 
 bool signFile(const QString& filePath, const QByteArray& secretKey, QString* error)

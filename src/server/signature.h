@@ -16,7 +16,8 @@ inline constexpr int PublicKeyBytes = 32;
 inline constexpr int SecretKeyBytes = 64;
 inline constexpr int SignatureBytes = 64;
 
-/// The public key built into this program (CMake option ZAF_UPDATE_PUBLIC_KEY).
+/// The public key built into this program (CMake option ZAF_UPDATE_PUBLIC_KEY); empty when
+/// the build names none, so no update can be verified.
 QByteArray builtInPublicKey();
 
 /// The signature file's name for a file.
@@ -27,8 +28,8 @@ QString signaturePath(const QString& filePath);
 bool verifyFile(const QString& filePath, const QString& name, const QString& signatureFile,
                 const QByteArray& publicKey);
 
-/// verifyFile with the signature beside the file, its own file name and the built-in key.
-bool verifyUpdate(const QString& filePath);
+/// verifyFile with the signature beside the file and its own file name.
+bool verifyUpdate(const QString& filePath, const QByteArray& publicKey);
 
 /// Signs `filePath` under its file name and writes the signature beside it; false (with
 /// `error` set) when a file cannot be read or written or the key is not a secret key.

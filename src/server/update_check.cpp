@@ -42,7 +42,8 @@ bool UpdateWindow::startUpdater(const QString& program, const QString& workingDi
 }
 
 Updates::Updates(FtpSession& session, UpdateWindow& window, QObject* parent, QTimer* timer4, QTimer* timer5)
-    : QObject(parent), m_session(session), m_window(window), m_timer4(timer4 ? timer4 : &m_ownTimer4),
+    : QObject(parent), trustedKey(signature::builtInPublicKey()), m_session(session), m_window(window),
+      m_timer4(timer4 ? timer4 : &m_ownTimer4),
       m_timer5(timer5 ? timer5 : &m_ownTimer5)
 {
     if (!timer4)
@@ -68,6 +69,22 @@ const QStringList& Updates::helpFiles()
     static const QStringList names = {QStringLiteral("ZAFHelp.DB"), QStringLiteral("ZAFHelp.MB"),
                                       QStringLiteral("ZAFHelp.PX")};
     return names;
+}
+
+QString Updates::cannotVerifyMessage()
+{
+    return QStringLiteral("There is an Upgrade available, but this copy of ZAF was built without its publisher's "
+                          "signing key, so upgrades cannot be verified and are not installed.  Get the new "
+                          "version from the publisher of your copy.");
+}
+
+bool Updates::upgradesVerifiable() const
+{
+    if (!trustedKey.isEmpty())
+        return true;
+    write_debug_message(QStringLiteral("TMain.Check_4_updates"), QStringLiteral("no key to verify upgrades"));
+    ui().message(cannotVerifyMessage(), MessageKind::Information);
+    return false;
 }
 
 void Updates::CheckforUpdates1Click()
@@ -122,7 +139,8 @@ void Updates::Check_4_updates()
         m_list = readUpdateList(file.read(1 << 20), [] { return cancelRequested(); });
     if (m_list.programIsLatest)
         ui().setStatus(QStringLiteral("You have the latest version."));
-    if (m_list.program)
+    // An upgrade nothing can verify is never fetched, let alone started.
+    if (m_list.program && upgradesVerifiable())
         m_timer5->start();
     config().lastUpdateCheck = toDayCount(clock().now().date());
 
@@ -205,6 +223,8 @@ bool Updates::fetchSignedUpdate(const QString& name)
 void Updates::Timer5Timer()
 {
     m_timer5->stop();
+    if (!upgradesVerifiable())
+        return;
     if (ui().askYesNoCancel(QStringLiteral("There is an Upgrade available.  Upgrade now?")) != Answer::Yes)
         return;
     m_window.saveConfiguration();
@@ -240,8 +260,8 @@ void Updates::Timer5Timer()
     // there when a new one was announced.
     const QString updater = updateFile(kUpdater);
     const QString program = updateFile(kProgram);
-    bool verified = signature::verifyUpdate(updater);
-    if ((m_list.program || QFile::exists(program)) && !signature::verifyUpdate(program)) {
+    bool verified = signature::verifyUpdate(updater, trustedKey);
+    if ((m_list.program || QFile::exists(program)) && !signature::verifyUpdate(program, trustedKey)) {
         removeWithSignature(program);
         verified = false;
     }

@@ -53,6 +53,14 @@ TEST(CommandLine, HelpVersionAndMistakesAreAnsweredOnTheTerminalAlone)
         {{QStringLiteral("--help")}, 0, "Usage: zaf ", ""},
         {{QStringLiteral("/Tzolk"), QStringLiteral("--home")}, 2, "", "zaf: --home needs a directory\n\nUsage: zaf "},
         {{QStringLiteral("--home"), QStringLiteral("/tmp/h"), QStringLiteral("/Tzolk")}, std::nullopt, "", ""},
+        // A switch the program does not know is a mistake, said with the help text.
+        {{QStringLiteral("--bogus")}, 2, "", "zaf: unknown option --bogus\n\nUsage: zaf "},
+        {{QStringLiteral("/Tzolk"), QStringLiteral("-v")}, 2, "", "zaf: unknown option -v\n\nUsage: zaf "},
+        {{QStringLiteral("--help"), QStringLiteral("--homes=/tmp/h")}, 2, "", "zaf: unknown option --homes=/tmp/h\n\nUsage: zaf "},
+        // The window toolkit's own options are its business, their values included.
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style=fusion"),
+          QStringLiteral("--reverse"), QStringLiteral("-stylesheet"), QStringLiteral("-dark.qss")},
+         std::nullopt, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

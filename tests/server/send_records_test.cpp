@@ -55,7 +55,8 @@ TEST_F(SendRecords, EveryTableReadsBackColumnByColumn)
     addRecord(data.Travel_Table, {{"TripNumber", "2"}, {"StartDate", "2024-01-05"}, {"EndDate", "2024-01-09"}});
     addRecord(data.Equipment_Table, {{"Type", "BCD"}, {"Make", "Acme"}, {"Model", "X"}, {"SerialNumber", "9"}});
     addRecord(data.DiveComputer_Table, {{"DiveStamp", "2024-01-05 10:00"}, {"ComputerType", "1"}});
-    addRecord(data.Pictures_Table, {{"FileName", R"(Jo\Jo_jo@example.org\missing.jpg)"}, {"Title", "Gone"}});
+    writeJpeg(picturesDirectory() + QStringLiteral("/Jo/Jo_jo@example.org/a.jpg"), 90);
+    addRecord(data.Pictures_Table, {{"FileName", R"(Jo\Jo_jo@example.org\a.jpg)"}, {"Title", "Reef"}});
     addRecord(data.MenuItems_Table, {{"Menu", "Suit"}, {"Item", quoted}, {"CopyOnServer", "False"}});
 
     const SyncOutcome outcome = synchronize();
@@ -99,11 +100,11 @@ TEST_F(SendRecords, EveryTableReadsBackColumnByColumn)
               (QStringList{"2024-01-05", "2024-01-09"}));
     EXPECT_TRUE(serverRows(QStringLiteral("SELECT Item,CopyOnServer FROM MenuItems")).contains(QStringList{quoted, "0"}));
 
-    // Everything went but the picture whose file is missing: it goes again next time.
-    EXPECT_EQ(outcome.notSent, 1);
+    // Everything went, the picture with its file.
+    EXPECT_EQ(outcome.notSent, 0);
     EXPECT_EQ(unsent(data.DiveLog_Table), 0);
-    EXPECT_EQ(unsent(data.Pictures_Table), 1);
-    EXPECT_EQ(ui.messages, QStringList{notSentMessage(1)});
+    EXPECT_EQ(unsent(data.Pictures_Table), 0);
+    EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("Update Complete."));
 
     // A second run replaces the server's rows instead of adding to them.
@@ -208,9 +209,10 @@ TEST_F(SendRecords, PicturesAreUploadedAtTheSharedQualityAndConfinedToTheirDirec
     EXPECT_TRUE(reencodeJpeg(uploaded, state.home.path() + QStringLiteral("/check.jpg"), 90)) << "still a picture";
     EXPECT_TRUE(ftp->made.contains(QStringLiteral("/home/zaf/user_data/Jo/Jo_jo@example.org")));
     EXPECT_TRUE(ftp->binary);
-    // Neither the name with ".." nor the file that is no picture was uploaded.
+    // Neither the name with ".." nor the file that is no picture was uploaded; the record
+    // with ".." did not go at all.
     EXPECT_EQ(ftp->uploads, QStringList{QStringLiteral("/home/zaf/user_data/Jo/Jo_jo@example.org/reef.jpg")});
-    EXPECT_EQ(serverCount(QStringLiteral("Pictures")), 3);
+    EXPECT_EQ(serverCount(QStringLiteral("Pictures")), 2);
 
     // The good picture and the non-picture are marked sent; the confined name is not.
     data.Pictures_Table.first();
@@ -219,6 +221,30 @@ TEST_F(SendRecords, PicturesAreUploadedAtTheSharedQualityAndConfinedToTheirDirec
         if (data.Pictures_Table.field(QStringLiteral("CopyOnServer")).asString() != QLatin1String("True"))
             unsentNames << data.Pictures_Table.field(QStringLiteral("FileName")).asString();
     EXPECT_EQ(unsentNames, QStringList{QStringLiteral(R"(..\secret.jpg)")});
+}
+
+TEST_F(SendRecords, APictureRecordWhoseFileCannotGoSendsNoRowEither)
+{
+    // Names that leave the pictures directory, and a file that is not there.
+    const QStringList refused = {QStringLiteral(R"(..\user.zaf)"), QStringLiteral("/etc/passwd"),
+                                 QStringLiteral(R"(C:\pics\a.jpg)"), QStringLiteral(R"(Jo\..\..\data\DiveLog.DB)"),
+                                 QStringLiteral(R"(Jo\Jo_jo@example.org\missing.jpg)")};
+    for (const QString& name : refused)
+        addRecord(data.Pictures_Table, {{"FileName", name}, {"Title", "Never"}});
+    writeJpeg(picturesDirectory() + QStringLiteral("/Jo/Jo_jo@example.org/good.jpg"), 90);
+    addRecord(data.Pictures_Table, {{"FileName", R"(Jo\Jo_jo@example.org\good.jpg)"}, {"Title", "Good"}});
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ui.messages.clear();
+        const SyncOutcome outcome = synchronize();
+        EXPECT_EQ(outcome.notSent, refused.size());
+        EXPECT_EQ(ui.messages, QStringList{notSentMessage(int(refused.size()))});
+        EXPECT_EQ(serverRows(QStringLiteral("SELECT FileName FROM Pictures")),
+                  (QVector<QStringList>{{"Jo/Jo_jo@example.org/good.jpg"}}));
+        EXPECT_EQ(ftp->uploads, QStringList{QStringLiteral("/home/zaf/user_data/Jo/Jo_jo@example.org/good.jpg")});
+        EXPECT_EQ(unsent(data.Pictures_Table), refused.size());
+    }
 }
 
 TEST_F(SendRecords, AFailedUploadCancelsAndLeavesThePictureUnsent)

@@ -54,6 +54,7 @@ protected:
     {
         ZAF_REQUIRE_FTP_KIT(kit);
         session.setSettings(kitSettings(kit));
+        updates.trustedKey = developmentKey("public");
         QDir().mkpath(helpDirectory());
         QDir().mkpath(templatesDirectory());
     }
@@ -81,9 +82,11 @@ protected:
             kit.putFile(kUpdates + name + QStringLiteral(".sig"), readLocal(signature::signaturePath(path)));
         }
     }
-    static QByteArray developmentKey()
+    // The development key's halves: the kit signs with the secret one, and the tests (never
+    // the program) trust the public one.
+    static QByteArray developmentKey(const char* half = "secret")
     {
-        QFile f(QStringLiteral(ZAF_SOURCE_DIR "/tools/sign_update/development_key/update_key.secret"));
+        QFile f(QStringLiteral(ZAF_SOURCE_DIR "/tools/sign_update/development_key/update_key.") + QLatin1String(half));
         return f.open(QIODevice::ReadOnly) ? QByteArray::fromHex(f.readAll().trimmed()) : QByteArray();
     }
 
@@ -247,6 +250,31 @@ INSTANTIATE_TEST_SUITE_P(Signatures, Upgrading,
                              name.replace(QLatin1Char(' '), QLatin1Char('_'));
                              return name.toStdString();
                          });
+
+TEST_F(Updating, ABuildThatNamesNoKeyFetchesAndStartsNoUpgrade)
+{
+#ifdef ZAF_TEST_BUILT_WITH_UPDATE_KEY
+    GTEST_SKIP() << "built with a key of its own (ZAF_UPDATE_PUBLIC_KEY)";
+#endif
+    // Signed with the development key, whose secret half anybody can read: a build that was
+    // not told to trust a key must not take it.
+    offer("ZAF.EXE Jun 02 09:30\r\nUPGRADE.EXE Jun 01 08:00\r\n");
+    offerProgramFile(QStringLiteral("upgrade.exe"), "#!/bin/sh\nexit 0\n", developmentKey());
+    offerProgramFile(QStringLiteral("zaf.exe"), "new program", developmentKey());
+    Updates asBuilt{session, window};
+
+    asBuilt.CheckforUpdates1Click();
+    EXPECT_FALSE(asBuilt.timer5().isActive());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().contains(QStringLiteral("cannot be verified")));
+    // Its timer firing anyway changes nothing: no question, no file, nothing started.
+    asBuilt.Timer5Timer();
+    EXPECT_TRUE(ui.questions.isEmpty());
+    EXPECT_FALSE(QFile::exists(updateDirectory() + QStringLiteral("upgrade.exe")));
+    EXPECT_FALSE(QFile::exists(updateDirectory() + QStringLiteral("zaf.exe")));
+    EXPECT_TRUE(window.started.isEmpty());
+    EXPECT_FALSE(window.calls.contains(QStringLiteral("end")));
+}
 
 TEST_F(Updating, AnUpgradeDeclinedFetchesNothing)
 {

@@ -58,9 +58,16 @@ protected:
 
 TEST_F(DataFormTest, FirstStartCreatesDirectoriesAndTenEmptyTables)
 {
+    // A program directory open to all, as an earlier version left it.
+    QFile::setPermissions(home.path(), QFile::permissions(home.path()) | QFile::ReadOther | QFile::ExeOther);
     TData_Form data;
     data.DataCreate();
     EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("/data")).isDir());
+    // The diver's log and the files beside it are for the diver's own account alone.
+    constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::WriteOther | QFile::ExeOther;
+    for (const QString& dir : {home.path(), home.path() + QStringLiteral("/data")})
+        EXPECT_FALSE(QFile::permissions(dir) & others) << dir.toStdString();
     EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("/pictures")).isDir());
     for (const QString& name : kTenTables) {
         SCOPED_TRACE(name.toStdString());

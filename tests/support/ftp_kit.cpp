@@ -21,7 +21,9 @@ QString kitScript(const char* name)
     return QStringLiteral(ZAF_SOURCE_DIR "/tools/server_kit/ftp/") + QLatin1String(name);
 }
 
-int freePort()
+} // namespace
+
+int freeLocalPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
@@ -38,8 +40,6 @@ int freePort()
     return port;
 }
 
-} // namespace
-
 FtpKit::FtpKit()
 {
     if (!m_dir.isValid()) {
@@ -48,7 +48,7 @@ FtpKit::FtpKit()
     }
     // A port another test took between the probe and the start is tried again.
     for (int attempt = 0; attempt < 3 && !m_running; ++attempt) {
-        m_port = freePort();
+        m_port = freeLocalPort();
         QProcess start;
         start.start(kitScript("start.sh"), {m_dir.path(), QString::number(m_port)});
         if (!start.waitForFinished(30000)) {
@@ -73,6 +73,13 @@ void FtpKit::stop()
         return;
     QProcess::execute(kitScript("stop.sh"), {m_dir.path()});
     m_running = false;
+}
+
+int FtpKit::restart()
+{
+    const int code = QProcess::execute(kitScript("start.sh"), {m_dir.path(), QString::number(m_port)});
+    m_running = code == 0;
+    return code;
 }
 
 QString FtpKit::localPath(const QString& remotePath) const

@@ -20,11 +20,15 @@ public:
     bool running() const { return m_running; }
     QString error() const { return m_error; }
     int port() const { return m_port; }
+    /// The kit directory the server runs from (its pid file and log are there).
+    QString directory() const { return m_dir.path(); }
     /// Where a remote path ("/home/zaf/...") lives on this computer.
     QString localPath(const QString& remotePath) const;
     /// Writes a file into the file area as the club would, outside the account's rights.
     void putFile(const QString& remotePath, const QByteArray& bytes) const;
     void stop();
+    /// Runs the kit's start script again on the same port; its exit code.
+    int restart();
 
 private:
     QTemporaryDir m_dir;
@@ -32,6 +36,9 @@ private:
     bool m_running = false;
     QString m_error;
 };
+
+/// A TCP port on 127.0.0.1 that nothing listens on at the moment; 0 when none was found.
+int freeLocalPort();
 
 /// One kit for the tests that only read and write files in it, started on first use and
 /// stopped when the test program ends.

@@ -6,7 +6,8 @@
 #   tools/server_kit/start.sh [KITDIR] [--ports DB FTP WEB]
 #
 # KITDIR defaults to ~/.local/share/zaf-server; the ports to 3307, 2121 and 8407 (the
-# program's own defaults). Running it again while the kit runs does nothing.
+# program's own defaults). Running it again while the kit runs does nothing; other ports
+# than those it runs on are refused until it is stopped.
 set -euo pipefail
 kit_source=$(cd "$(dirname "$0")" && pwd)
 
@@ -23,16 +24,23 @@ mkdir -p "$kitdir"
 kitdir=$(cd "$kitdir" && pwd)
 
 # A kit made before keeps its ports unless others are given; kit.env says where each part
-# listens, for the tests and the program's settings.
-if [ $ports_given = 0 ] && [ -f "$kitdir/kit.env" ]; then
+# listens, for the tests and the program's settings, and is written once they all do.
+. "$kit_source/daemon.sh"
+database_runs() {
+  mariadb-admin --defaults-file="$kitdir/database/admin.cnf" --socket="$kitdir/database/mariadb.sock" \
+    ping >/dev/null 2>&1
+}
+if [ -f "$kitdir/kit.env" ]; then
   . "$kitdir/kit.env"
-  db_port=$ZAF_KIT_DB_PORT ftp_port=$ZAF_KIT_FTP_PORT web_port=$ZAF_KIT_WEB_PORT
+  if [ $ports_given = 0 ]; then
+    db_port=$ZAF_KIT_DB_PORT ftp_port=$ZAF_KIT_FTP_PORT web_port=$ZAF_KIT_WEB_PORT
+  elif [ "$db_port $ftp_port $web_port" != "$ZAF_KIT_DB_PORT $ZAF_KIT_FTP_PORT $ZAF_KIT_WEB_PORT" ] &&
+       { database_runs || daemon_runs ftp "$kitdir" || daemon_runs web "$kitdir"; }; then
+    echo "The kit in $kitdir runs on ports $ZAF_KIT_DB_PORT $ZAF_KIT_FTP_PORT $ZAF_KIT_WEB_PORT;" \
+         "stop it (tools/server_kit/stop.sh $kitdir) before starting it on others" >&2
+    exit 1
+  fi
 fi
-cat > "$kitdir/kit.env" <<ENV
-ZAF_KIT_DB_PORT=$db_port
-ZAF_KIT_FTP_PORT=$ftp_port
-ZAF_KIT_WEB_PORT=$web_port
-ENV
 
 "$kit_source/database/start.sh" "$kitdir" "$db_port"
 mkdir -p "$kitdir/ftp"
@@ -42,4 +50,9 @@ fi
 if [ -x "$kit_source/web/start.sh" ]; then
   "$kit_source/web/start.sh" "$kitdir" "$web_port"
 fi
+cat > "$kitdir/kit.env" <<ENV
+ZAF_KIT_DB_PORT=$db_port
+ZAF_KIT_FTP_PORT=$ftp_port
+ZAF_KIT_WEB_PORT=$web_port
+ENV
 echo "Sharing server kit running in $kitdir (database port $db_port, FTP port $ftp_port, web port $web_port)"

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/day_count.h"
+#include "core/owner_only_files.h"
 #include "core/program_dir.h"
 #include "core/trace.h"
 #include "core/ui.h"
@@ -92,7 +93,9 @@ void TData_Form::DataCreate()
     if (state.otherInstance)
         return;
     state.exitRequested = false;
-    QDir().mkpath(dataDirectory());
+    // The log and the diver file beside it (passwords included) are the diver's alone.
+    makeOwnerOnlyDirectory(programDirectory());
+    makeOwnerOnlyDirectory(dataDirectory());
     QDir().mkpath(picturesDirectory());
     // A dblock.txt beside the program once told the engine where to keep its lock files;
     // SQLite keeps its own beside each table, so the file is accepted and changes nothing.

@@ -3,6 +3,7 @@
 #include "core/config_record.h"
 #include "core/diver_file.h"
 #include "core/new_diver.h"
+#include "core/owner_only_files.h"
 #include "core/program_dir.h"
 #include "core/text_helpers.h"
 #include "core/trace.h"
@@ -115,7 +116,7 @@ LoginOutcome logIn(TData_Form& data, int slotIndex, ScreenSize screen)
     if (divers.isOpen() && !findDiverRecord(divers, cfg.userName))
         outcome.showDiversPage = appendDiverRecord(divers, 0, false);
 
-    QDir().mkpath(dataDirectory());
+    makeOwnerOnlyDirectory(dataDirectory());
     if (isPathSafeName(cfg.userName) && isPathSafeName(cfg.userEmail))
         makePictureDirectories(cfg.userName, cfg.userEmail);
 

@@ -6,7 +6,7 @@ set -uo pipefail
 base="$1/database"
 socket="$base/mariadb.sock"
 [ -S "$socket" ] || exit 0
-mariadb-admin --no-defaults --socket="$socket" -uroot shutdown >/dev/null 2>&1 || {
+mariadb-admin --defaults-file="$base/admin.cnf" --socket="$socket" shutdown >/dev/null 2>&1 || {
   pid=$(cat "$base/mariadb.pid" 2>/dev/null) && kill "$pid" 2>/dev/null
 }
 for _ in $(seq 1 100); do

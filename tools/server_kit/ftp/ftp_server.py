@@ -1,9 +1,11 @@
 """The sharing server's file area: one shared account, confined to the FTP root.
 
 Layout below the root (what the program sees as absolute paths):
-  /home/zaf/user_data     the divers' pictures, published sites and debug data (read, write,
-                          make directories; no delete or rename, so one diver cannot remove
-                          another's files through the shared account)
+  /home/zaf/user_data     the divers' pictures, published sites and debug data: read, store
+                          and make directories; no delete, rename or append. Every diver
+                          logs on with the same account, so the server cannot tell divers
+                          apart: storing a file under a name that is there already replaces
+                          it, whoever sent it first.
   /home/zaf/update0.6x    "upgrade.txt" and the update files (read only for the account)
 Everything else is read only. Data connections are active (the client listens, the server
 connects back), as the program uses them; passive mode is answered as well.
@@ -17,7 +19,9 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 READ = "elr"
-SHARED_AREA = "elrawm"
+# Appending ("a") is left out: the program never appends, and it would let anyone grow or
+# spoil a picture in place.
+SHARED_AREA = "elrwm"
 
 
 def main():
