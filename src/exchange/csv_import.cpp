@@ -271,7 +271,6 @@ CsvImportResult Import_logs_from_csv(store::TData_Form& data, Table& table, cons
     const QString shownName = QDir::toNativeSeparators(fileName);
 
     BusyCursor busy;
-    TableViewGuard view(table);
     // The first line names the fields each line holds, in the table's order.
     CsvReader reader(text, 1);
     CsvRecord header;
@@ -287,6 +286,9 @@ CsvImportResult Import_logs_from_csv(store::TData_Form& data, Table& table, cons
     try {
         CsvImport import(data, table, shownName, int(header.values.size()));
         data.bulkWrite([&] {
+            // Order and filter go back inside the bulk write, so the move back to the page's
+            // record is the bulk writer's too: no page rule asks about what was stored.
+            TableViewGuard view(table);
             CsvRecord record;
             int steps = 0;
             while (reader.next(record)) {

@@ -51,11 +51,14 @@ TEST_F(CsvImportTest, ImportedPicturesAreNeitherAskedAboutNorForgotten)
 {
     view.page = Page::Divers; // the page the diver would be on
     const QString picture = QStringLiteral("Jo\\Jo_jo@example.org\\7.jpg"); // no such file here
+    // A line already stored takes the cursor back to the record stored before it.
     const CsvImportResult result = import(data.Divers_Table, diversFile({
+        {{"DiverName", "Ann"}, {"OwnerName", "Jo"}, {"OwnerEmail", "jo@example.org"}, {"Picture", picture}},
         {{"DiverName", "Ann"}, {"OwnerName", "Jo"}, {"OwnerEmail", "jo@example.org"}, {"Picture", picture}},
         {{"DiverName", "Jo"}, {"OwnerName", "Jo"}, {"OwnerEmail", "jo@example.org"}, {"Picture", picture}},
     }));
     EXPECT_EQ(result.imported, 2);
+    EXPECT_EQ(result.skipped, 1);
     EXPECT_TRUE(ui.questions.isEmpty()) << ui.questions.join(" | ").toStdString();
     EXPECT_EQ(text(data.Divers_Table, 0, "Picture"), picture);
     EXPECT_EQ(text(data.Divers_Table, 1, "Picture"), picture);
@@ -64,7 +67,7 @@ TEST_F(CsvImportTest, ImportedPicturesAreNeitherAskedAboutNorForgotten)
     const QByteArray equipment = exportFile(data.Equipment_Table, {{{"Type", "BCD"}, {"Make", "Aqua Co"},
                                                                     {"OwnerName", "Jo"}, {"Picture", picture}}});
     view.page = Page::Equipment;
-    ASSERT_EQ(import(data.Equipment_Table, equipment).imported, 1);
+    ASSERT_EQ(import(data.Equipment_Table, equipment + equipment.mid(equipment.indexOf("\r\n\r\n") + 4)).imported, 1);
     EXPECT_EQ(text(data.Equipment_Table, 0, "Picture"), picture);
 }
 
