@@ -129,7 +129,7 @@ bool storeDive(store::TData_Form& data, const ChosenDive& chosen, bool& diverKno
     };
     if (dive.airTemperature)
         entry.append({fld::TemperatureAir, *dive.airTemperature});
-    if (!appendRecordWith(data.DiveLog_Table, entry))
+    if (!appendImportedDive(data.DiveLog_Table, entry))
         return false;
     write_debug_message(kTrace, QStringLiteral("finished post"));
     return true;
@@ -206,6 +206,11 @@ AquaGraphImportResult importAquaGraphFiles(store::TData_Form& data, const QStrin
         ui().message(QStringLiteral("The import was cancelled. Nothing was imported."), MessageKind::Warning);
         return AquaGraphImportResult{0, 0, true};
     }
+    // Files stored before are no error, but the diver is told that nothing new came of them.
+    if (result.imported > 0)
+        ui().setStatus(QStringLiteral("%1 dives imported.").arg(result.imported));
+    else if (result.alreadyImported > 0)
+        ui().setStatus(QStringLiteral("No new dives imported."));
     return result;
 }
 

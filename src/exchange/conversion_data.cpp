@@ -9,10 +9,12 @@
 #include "exchange/foreign_text.h"
 #include "exchange/paradox_source.h"
 #include "exchange/record_append.h"
+#include "store/engine/record_query.h"
 #include "store/rules/data_form.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace zaf::exchange {
 
@@ -99,6 +101,39 @@ std::unique_ptr<ParadoxSource> openSource(const QString& directory, const QStrin
     return nullptr;
 }
 
+/// A dive's start to the second, so that stored and computed times compare equal.
+qint64 startKey(double dayCount)
+{
+    return qRound64(dayCount * 86400.0);
+}
+
+/// Reads what the entries the diver owns hold in `fields` (each row's values joined by a
+/// separator no value holds), to recognise dives an earlier import stored whatever the diver
+/// changed in them since.
+QSet<QString> ownDiveIdentities(store::Table& log, const QStringList& fields)
+{
+    QSet<QString> identities;
+    const ConfigRecord& cfg = config();
+    store::RecordQuery query(log, store::Filter::allOf({store::Filter::equals(fld::OwnerName, cfg.userName),
+                                                        store::Filter::equals(fld::OwnerEmail, cfg.userEmail)}));
+    auto rows = query.rows(fields);
+    while (rows.next()) {
+        QStringList parts;
+        for (const QVariant& value : rows.values())
+            parts.append(value.typeId() == QMetaType::Double ? QString::number(startKey(value.toDouble()))
+                                                              : value.toString());
+        identities.insert(parts.join(QChar(0x1f)));
+    }
+    return identities;
+}
+
+/// What an import that stored `stored` dives says; the same words in the status line.
+QString importedSentence(int stored, const QString& dives)
+{
+    return stored > 0 ? QStringLiteral("%1 %2 imported.").arg(stored).arg(dives)
+                      : QStringLiteral("No new %1 imported.").arg(dives);
+}
+
 void stepDone(int done, int total, const ProgressFn& progress)
 {
     if (progress)
@@ -144,9 +179,13 @@ void TConversionData::importEquipment(ParadoxSource& eqa, ParadoxSource& eqb)
     }
 }
 
-void TConversionData::importDiveMasterLog(ParadoxSource& log, const ProgressFn& progress)
+int TConversionData::importDiveMasterLog(ParadoxSource& log, const ProgressFn& progress)
 {
     const ConfigRecord& cfg = config();
+    // A DiveMaster dive is its record number and its start: the diver may have filled in
+    // the site or the location since, which changes the entry's key but not the dive.
+    QSet<QString> stored = ownDiveIdentities(m_data.DiveLog_Table, {QStringLiteral("DiveNumber"), QStringLiteral("StartTime")});
+    int added = 0;
     for (int i = 0; i < log.recordCount(); ++i) {
         log.read(i);
         const auto start = foreignDateTime(log.value("Date"), log.value("Time In"));
@@ -155,8 +194,9 @@ void TConversionData::importDiveMasterLog(ParadoxSource& log, const ProgressFn& 
                                         "be imported into ZAF.\rPlease change the Date field in your Dive Master logs "
                                         "to be in the format of mm/dd/yyyy, then retry the import."),
                          MessageKind::Warning);
-        if (start) {
-            appendRecordWith(m_data.DiveLog_Table, importedEntry({
+        const QString identity = start ? QString::number(i + 1) + QChar(0x1f) + QString::number(startKey(*start)) : QString();
+        if (start && !stored.contains(identity)) {
+            const bool appended = appendImportedDive(m_data.DiveLog_Table, importedEntry({
                 {fld::DiverName, cfg.userName},
                 {fld::DiveNumber, qint64(i + 1)},
                 {fld::StartTime, *start},
@@ -183,9 +223,14 @@ void TConversionData::importDiveMasterLog(ParadoxSource& log, const ProgressFn& 
                 {fld::Comments, log.text("Comments") + QLatin1Char('\r') + log.text("Linked Bitmap Full Path")},
                 {fld::DiveAltitude, log.value("Altitude")},
             }));
+            if (appended) {
+                stored.insert(identity);
+                ++added;
+            }
         }
         stepDone(i + 1, log.recordCount(), progress);
     }
+    return added;
 }
 
 int TConversionData::import_divemaster20(const QString& directory, const ProgressFn& progress)
@@ -198,26 +243,32 @@ int TConversionData::import_divemaster20(const QString& directory, const Progres
     const auto pin = log ? openSource(directory, QStringLiteral("pin.db"), {}) : nullptr;
     if (!pin)
         return -1;
+    int added = 0;
     try {
         m_data.bulkWrite([&] {
             importEquipment(*eqa, *eqb);
-            importDiveMasterLog(*log, progress);
+            added = importDiveMasterLog(*log, progress);
         });
     } catch (const store::DatabaseError& e) {
         reportFailure(e.message());
         return -1;
     } catch (const ImportStopped& e) {
+        ui().setStatus(e.message);
         ui().message(e.message, MessageKind::Warning);
         return -1;
     }
-    const int visited = log->recordCount();
-    ui().message(QString::number(visited) + QStringLiteral(" dive logs imported."));
-    return visited;
+    const QString said = importedSentence(added, QStringLiteral("dive logs"));
+    ui().setStatus(said);
+    ui().message(said);
+    return added;
 }
 
-void TConversionData::importAqualandDive(ParadoxSource& log, const QString& directory)
+bool TConversionData::importAqualandDive(ParadoxSource& log, const QString& directory, QSet<QString>& stored)
 {
     const QString id = log.text("ID");
+    // The watch's dive ID, kept as the entry's DiveStamp, is the dive whatever the diver changed.
+    if (stored.contains(id))
+        return false;
     const QString name = aqualandProfileName(id);
     const QString path = name.isEmpty() ? QString() : store::findFileIgnoringCase(directory, name);
     QFile file(path);
@@ -237,7 +288,7 @@ void TConversionData::importAqualandDive(ParadoxSource& log, const QString& dire
     const ConfigRecord& cfg = config();
     const double now = nowDayCount();
 
-    appendRecordWith(m_data.DiveLog_Table, importedEntry({
+    const bool added = appendImportedDive(m_data.DiveLog_Table, importedEntry({
         {fld::DiverName, log.text("Diver")},
         {fld::DiveNumber, log.value("ID")},
         {fld::StartTime, dayCountOrEmpty(start)},
@@ -290,6 +341,9 @@ void TConversionData::importAqualandDive(ParadoxSource& log, const QString& dire
         {fld::LastModified, now},
         {fld::MaxTemp, log.value("Ave.Water")},
     });
+    if (added)
+        stored.insert(id);
+    return added;
 }
 
 int TConversionData::import_Aqualand_Graph20(const QString& directory, const ProgressFn& progress)
@@ -298,11 +352,15 @@ int TConversionData::import_Aqualand_Graph20(const QString& directory, const Pro
     const auto log = openSource(directory, QStringLiteral("log.db"), kAqualandFields);
     if (!log)
         return -1;
+    int added = 0;
     try {
         m_data.bulkWrite([&] {
+            QSet<QString> stored = ownDiveIdentities(m_data.DiveLog_Table, {QStringLiteral("DiveStamp")});
+            stored.remove(QString());
             for (int i = 0; i < log->recordCount(); ++i) {
                 log->read(i);
-                importAqualandDive(*log, directory);
+                if (importAqualandDive(*log, directory, stored))
+                    ++added;
                 stepDone(i + 1, log->recordCount(), progress);
             }
         });
@@ -311,14 +369,31 @@ int TConversionData::import_Aqualand_Graph20(const QString& directory, const Pro
         return -1;
     } catch (const ExchangeError& e) {
         // A dive without its profile: the log is not whole, so none of it is taken.
+        ui().setStatus(QStringLiteral("Nothing was imported."));
         ui().message(e.message() + QStringLiteral("\rNothing was imported."), MessageKind::Error);
         return -1;
     } catch (const ImportStopped& e) {
+        ui().setStatus(e.message);
         ui().message(e.message, MessageKind::Warning);
         return -1;
     }
-    ui().setStatus(QStringLiteral("%1 dives imported.").arg(log->recordCount()));
-    return log->recordCount();
+    ui().setStatus(importedSentence(added, QStringLiteral("dives")));
+    return added;
+}
+
+QString logTableStartPath(const QString& programDirectory)
+{
+    const QString dir = QDir(programDirectory).exists() ? programDirectory : QDir::homePath();
+    return QDir(dir).filePath(QStringLiteral("log.db"));
+}
+
+QString logTableDirectory(const QString& chosenFile)
+{
+    const QString name = QStringLiteral("log.db");
+    const QString file = QDir::fromNativeSeparators(chosenFile);
+    if (file.endsWith(QLatin1Char('/') + name, Qt::CaseInsensitive))
+        return file.left(file.size() - name.size());
+    return QFileInfo(file).absolutePath() + QLatin1Char('/');
 }
 
 } // namespace zaf::exchange

@@ -23,15 +23,19 @@ int Export_logs_to_csv(store::Table& table, const QString& fileName, const Progr
 
 /// What an import did.
 struct CsvImportResult {
-    int imported = 0;  ///< records stored
-    int skipped = 0;   ///< lines that could not become a record (already stored, bad key, …)
+    int imported = 0;  ///< records stored, or the diver's own record updated
+    int skipped = 0;   ///< records already stored
     bool refused = false; ///< the file was refused or the import cancelled: nothing was stored
 };
 
 /// Adds the records of a file written by Export_logs_to_csv to `table`, through the table's
-/// own record rules, in one bulk write. Lines that cannot become a record are skipped
-/// silently; a file that cannot be read, a line with more values than the table has fields,
-/// or the cancel flag leave the table as it was, the user told why.
+/// own record rules, in one bulk write, the whole file or nothing. The first line must name
+/// the table's fields (or its leading ones); every further line with a value in its first
+/// field is a record of that many values, each one its field can take. Records already
+/// stored are skipped; the diver's own line of a Divers file updates the diver's own record.
+/// A file that is no text, has another header, or a line that is cut short or holds a value
+/// its field cannot take is refused, as is Cancel: the table is left as it was, the user told
+/// why and on which line.
 CsvImportResult Import_logs_from_csv(store::TData_Form& data, store::Table& table, const QString& fileName,
                                      const ProgressFn& progress = {});
 

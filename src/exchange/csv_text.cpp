@@ -11,8 +11,42 @@ namespace zaf::exchange {
 
 QString encodeCsvValue(const QString& value)
 {
-    QString encoded = value;
-    return encoded.replace(QLatin1Char(','), CsvComma);
+    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('{')))
+        return value;
+    QString encoded;
+    encoded.reserve(value.size() + 16);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        const QStringView rest = QStringView(value).mid(i);
+        if (c == QLatin1Char(','))
+            encoded += CsvComma;
+        else if (c == QLatin1Char('{') && (rest.startsWith(CsvComma) || rest.startsWith(CsvBrace)))
+            encoded += CsvBrace;
+        else
+            encoded += c;
+    }
+    return encoded;
+}
+
+QString decodeCsvValue(const QString& value)
+{
+    if (!value.contains(QLatin1Char('{')))
+        return value;
+    QString decoded;
+    decoded.reserve(value.size());
+    for (qsizetype i = 0; i < value.size();) {
+        const QStringView rest = QStringView(value).mid(i);
+        if (rest.startsWith(CsvComma)) {
+            decoded += QLatin1Char(',');
+            i += CsvComma.size();
+        } else if (rest.startsWith(CsvBrace)) {
+            decoded += QLatin1Char('{');
+            i += CsvBrace.size();
+        } else {
+            decoded += value[i++];
+        }
+    }
+    return decoded;
 }
 
 QString csvLine(const QStringList& values)
@@ -157,7 +191,7 @@ bool CsvReader::next(CsvRecord& record)
     }
     record.lastLine = m_lineNumber - (m_havePeeked ? 1 : 0);
     for (QString& v : values)
-        v.replace(CsvComma, QStringLiteral(","));
+        v = decodeCsvValue(v);
     record.values = std::move(values);
     return true;
 }

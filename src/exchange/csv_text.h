@@ -10,13 +10,21 @@ namespace zaf::exchange {
 
 // The logbook's own comma-separated format: a header of field names, an empty line, then
 // one record per line with every "," inside a value written as "{comma}". Nothing is
-// quoted, so a value holding a line break spreads over several lines of the file.
+// quoted, so a value holding a line break spreads over several lines of the file. A "{"
+// that would read back as the start of a stand-in is itself written as "{brace}", so text
+// a diver typed as "{comma}" comes back as typed; files of earlier versions, which never
+// wrote "{brace}", read as they always did.
 
 /// The separator and its stand-in inside values.
 inline constexpr QLatin1StringView CsvComma{"{comma}"};
+/// The stand-in for a "{" that would otherwise start a stand-in.
+inline constexpr QLatin1StringView CsvBrace{"{brace}"};
 
-/// A value as the file holds it: every "," replaced by "{comma}".
+/// A value as the file holds it: every "," replaced by "{comma}", every "{" that starts
+/// "{comma}" or "{brace}" by "{brace}".
 QString encodeCsvValue(const QString& value);
+/// A value as the file holds it back to its text.
+QString decodeCsvValue(const QString& value);
 /// One record line (without its line end).
 QString csvLine(const QStringList& values);
 

@@ -136,6 +136,7 @@ TEST_F(AquaGraphImportTest, ThreeFilesBecomeTheDivesAfterTheLastOne)
     setTraceWriter({});
     EXPECT_EQ(result.imported, 3);
     EXPECT_FALSE(result.refused);
+    EXPECT_EQ(ui.statuses.last(), "3 dives imported.");
 
     store::Table& log = data.DiveLog_Table;
     const QVector<QStringList> dives = records(log);
@@ -182,6 +183,7 @@ TEST_F(AquaGraphImportTest, ThreeFilesBecomeTheDivesAfterTheLastOne)
     EXPECT_EQ(again.imported, 0);
     EXPECT_EQ(again.alreadyImported, 1);
     EXPECT_TRUE(ui.statuses.contains("DataBase error."));
+    EXPECT_EQ(ui.statuses.last(), "No new dives imported.") << "the diver hears that nothing new came of it";
     EXPECT_EQ(records(log).size(), 4);
 }
 

@@ -4,6 +4,7 @@
 #include "logbook_samples.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 using namespace zaf;
 using namespace zaf::exchange;
@@ -68,10 +69,13 @@ TEST_F(ConversionDataTest, DiveMasterLogAndEquipmentAreMapped)
         {"OwnerName", "Jo"},
     });
 
-    // The second time every key is stored: nothing is added, the count is the same.
+    EXPECT_EQ(ui.statuses.last(), "2 dive logs imported.");
+
+    // The second time every dive is stored: nothing is added, and the diver is told so.
     ui.messages.clear();
-    EXPECT_EQ(conversion.import_divemaster20(source()), 2);
-    EXPECT_EQ(ui.messages, QStringList{"2 dive logs imported."});
+    EXPECT_EQ(conversion.import_divemaster20(source()), 0);
+    EXPECT_EQ(ui.messages, QStringList{"No new dive logs imported."});
+    EXPECT_EQ(ui.statuses.last(), "No new dive logs imported.");
     EXPECT_EQ(records(log).size(), 2);
     EXPECT_EQ(records(equipment).size(), 1);
 }
@@ -81,7 +85,7 @@ TEST_F(ConversionDataTest, DiveMasterTextDatesInAnotherFormatAreWarnedAbout)
     writeDiveMaster(source(), {}, {sampleDiveMasterDive(QStringLiteral("14.06.1998"), "Reef", 60),
                                    sampleDiveMasterDive(QStringLiteral("6/15/1998"), "Wall", 40)},
                     /*upperCase=*/true);
-    EXPECT_EQ(conversion.import_divemaster20(source()), 2);
+    EXPECT_EQ(conversion.import_divemaster20(source()), 1) << "the dive without a date is not counted";
     ASSERT_EQ(ui.messages.size(), 2);
     EXPECT_EQ(ui.messages[0], "The Date format in your Dive Master 2.0 logs is not in the correct format to be "
                               "imported into ZAF.\rPlease change the Date field in your Dive Master logs to be in "
@@ -168,9 +172,124 @@ TEST_F(ConversionDataTest, AqualandMetricDiveWithItsProfile)
     EXPECT_EQ(text(computer, 0, "DiveStamp"), "12345") << "read from AQU12345.LOG";
     EXPECT_EQ(text(computer, 0, "Format"), "0");
 
-    EXPECT_EQ(conversion.import_Aqualand_Graph20(source()), 2);
+    EXPECT_EQ(conversion.import_Aqualand_Graph20(source()), 0);
+    EXPECT_EQ(ui.statuses.last(), "No new dives imported.");
     EXPECT_EQ(records(log).size(), 2);
     EXPECT_EQ(records(computer).size(), 2);
+}
+
+/// One of the two Paradox imports, run on a directory it wrote.
+struct ParadoxImport {
+    const char* name;
+    std::function<void(const QString& directory)> write;
+    int (TConversionData::*run)(const QString&, const ProgressFn&);
+    int dives;
+    const char* noneNew;
+};
+
+const ParadoxImport kParadoxImports[] = {
+    {"DiveMaster",
+     [](const QString& dir) {
+         writeDiveMaster(dir, {}, {sampleDiveMasterDive(QDate(1998, 6, 14), "Molasses Reef", 60),
+                                   sampleDiveMasterDive(QDate(1998, 6, 15), "Christ of the Abyss", 25)});
+     },
+     &TConversionData::import_divemaster20, 2, "No new dive logs imported."},
+    {"AquaLand Graph",
+     [](const QString& dir) { writeAqualand(dir, {sampleAqualandDive("7", "1"), sampleAqualandDive("12345", "0")}); },
+     &TConversionData::import_Aqualand_Graph20, 2, "No new dives imported."},
+};
+
+TEST_F(ConversionDataTest, ImportedDivesStartEmptyWhateverTheLogHolds)
+{
+    for (const ParadoxImport& p : kParadoxImports) {
+        SCOPED_TRACE(p.name);
+        QDir(source()).removeRecursively();
+        QDir().mkpath(source());
+        p.write(source());
+        // The diver's last dive, whose values a new entry of the page would carry over.
+        addRecord(data.DiveLog_Table, {{"DiverName", "Jo"}, {"DiveNumber", "90"}, {"StartTime", "1/5/2024 9:00:00 AM"},
+                                       {"EndTime", "1/5/2024 10:00:00 AM"}, {"WaterType", "Salt"}, {"EntryType", "Boat"},
+                                       {"Weather", "Sunny"}, {"WaterConditions", "Calm"}, {"DiveOperation", "Reef Shop"},
+                                       {"DiveMaster", "Dora"}, {"DiveBuddy2", "Max"}, {"Gas", "Nitrox"},
+                                       {"Computer", "Wrist"}, {"T1S", "80"}, {"T1P", "3000"}, {"Mitt", "True"}});
+        const int resources = int(records(data.DiveResources_Table).size());
+
+        ASSERT_EQ((conversion.*p.run)(source(), {}), p.dives);
+        store::Table all(QStringLiteral("imported"));
+        store::openSecondCursor(all, data.DiveLog_Table);
+        int imported = 0;
+        for (all.first(); !all.eof(); all.next()) {
+            if (all.field(QStringLiteral("DiveNumber")).asString() == "90")
+                continue;
+            ++imported;
+            for (const char* field : {"WaterType", "EntryType", "WaterConditions", "DiveOperation", "DiveMaster",
+                                      "DiveBuddy2", "Gas", "Computer", "T1S", "T1P"})
+                EXPECT_EQ(all.field(QString::fromLatin1(field)).asString(), "") << field;
+            EXPECT_EQ(all.field(QStringLiteral("Mitt")).asString(), "False");
+        }
+        EXPECT_EQ(imported, p.dives);
+        EXPECT_EQ(records(data.DiveResources_Table).size(), resources) << "no shop made from carried values";
+
+        store::Table raw(QStringLiteral("raw"));
+        store::openSecondCursor(raw, data.DiveLog_Table);
+        for (raw.first(); !raw.isEmpty(); raw.first())
+            raw.deleteRecord();
+        data.DiveLog_Table.refresh();
+    }
+}
+
+TEST_F(ConversionDataTest, ASecondImportAfterEditingADiveAddsNothing)
+{
+    for (const ParadoxImport& p : kParadoxImports) {
+        SCOPED_TRACE(p.name);
+        QDir(source()).removeRecursively();
+        QDir().mkpath(source());
+        p.write(source());
+        ASSERT_EQ((conversion.*p.run)(source(), {}), p.dives);
+
+        // The diver fills in the site of every imported dive, which changes each entry's key.
+        store::Table& log = data.DiveLog_Table;
+        log.clearFilter();
+        for (log.first(); !log.eof(); log.next()) {
+            log.edit();
+            log.field(QStringLiteral("DiveSite")).setAsString(QStringLiteral("North Wall"));
+            log.post();
+        }
+        ui.messages.clear();
+        EXPECT_EQ((conversion.*p.run)(source(), {}), 0);
+        EXPECT_EQ(records(log).size(), p.dives);
+        EXPECT_EQ(records(data.DiveComputer_Table).size(), QString(p.name) == "DiveMaster" ? 0 : p.dives);
+        EXPECT_EQ(ui.statuses.last(), p.noneNew);
+
+        store::Table raw(QStringLiteral("raw"));
+        store::openSecondCursor(raw, log);
+        for (raw.first(); !raw.isEmpty(); raw.first())
+            raw.deleteRecord();
+        log.refresh();
+        store::Table rawComputer(QStringLiteral("raw_computer"));
+        store::openSecondCursor(rawComputer, data.DiveComputer_Table);
+        for (rawComputer.first(); !rawComputer.isEmpty(); rawComputer.first())
+            rawComputer.deleteRecord();
+        data.DiveComputer_Table.refresh();
+    }
+}
+
+TEST(ParadoxLogChoice, TheDialogOffersLogDbAndTheImportReadsItsDirectory)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(logTableStartPath(dir.path()), dir.path() + "/log.db");
+    EXPECT_EQ(logTableStartPath("/no/such/DiveMaster 2.0"), QDir::homePath() + "/log.db");
+    const struct {
+        const char* chosen;
+        const char* directory;
+    } cases[] = {
+        {"/logs/DM2/log.db", "/logs/DM2/"},
+        {"/logs/DM2/LOG.DB", "/logs/DM2/"},
+        {"/logs/mylog.db", "/logs/"},
+        {"/logs/log.db.d/eqa.db", "/logs/log.db.d/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(logTableDirectory(c.chosen), c.directory) << c.chosen;
 }
 
 TEST_F(ConversionDataTest, AqualandProfileProblemsStoreNothing)

@@ -146,8 +146,8 @@ TEST_F(CsvExchangeTest, ABadFileStoresNothing)
         QByteArray bytes;
         const char* message;
     } cases[] = {
-        {"too many values", "Blue Hole,Belize,Wall\r\n" + tooMany.toUtf8(),
-         "Line 2 of %1 has 14 values, but the DiveSite table has only 13 fields. Nothing was imported."},
+        {"too many values", "DiveSite,Location,DiveType\r\n\r\nBlue Hole,Belize,Wall\r\n" + tooMany.toUtf8(),
+         "Line 4 of %1 has 14 values, but its first line names 3 fields. Nothing was imported."},
         {"empty file", "", "The file %1 holds no records."},
         {"blank lines only", "\r\n\r\n  \r\n", "The file %1 holds no records."},
     };

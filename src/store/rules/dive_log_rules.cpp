@@ -230,6 +230,18 @@ void showOwnership(TData_Form& data)
 
 } // namespace
 
+void clearCarriedValues(Table& entry)
+{
+    for (FieldName name : kCarriedIfNotNegative)
+        entry[name].clear();
+    for (FieldName name : kCarried)
+        entry[name].clear();
+    for (FieldName name : kSuitFields)
+        entry[name].setAsBoolean(false);
+    entry[fld::DiveNumber].setAsInteger(0);
+    entry[fld::Format].setAsInteger(diversOwnFormat(entry, config().userName));
+}
+
 bool notBeforeZero(const QString& text)
 {
     return text.trimmed().compare(QLatin1String("0")) >= 0;

@@ -15,6 +15,12 @@ class Table;
 /// captions when an entry is shown.
 void installDiveLogRules(TData_Form& data);
 
+/// Takes back what a new entry carried over from the diver's previous dive, so an entry made
+/// from another source (an import) starts as the diver's first dive does: the carried fields
+/// empty, no exposure suit, dive number 0, the diver's own units. Call it on a new entry
+/// before its values are set.
+void clearCarriedValues(Table& entry);
+
 /// True when the trimmed text is not ordered before "0" in text order: empty and negative
 /// values fail, "0" and positive values pass.
 bool notBeforeZero(const QString& text);

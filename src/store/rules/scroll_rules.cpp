@@ -63,7 +63,9 @@ void diversAfterScroll(TData_Form& data, Table& divers)
     view.setControlShown(Page::Divers, PageControl::GetDives,
                          divers[fld::DiverName].asString() != config().userName);
     showRecordPicture(divers, Page::Divers);
-    if (ownPictureMissing(divers) && !view.bulkLoad() && view.currentPage() == Page::Divers) {
+    // A record a bulk writer stores (an import, a copy, a restore) is not the diver looking at
+    // it: nothing is asked, and the picture it names stays until the diver sees it on the page.
+    if (ownPictureMissing(divers) && !data.inBulkWrite() && !view.bulkLoad() && view.currentPage() == Page::Divers) {
         const QString question = QStringLiteral("This record indicates that there is a picture for \"") +
                                  divers[fld::DiverName].asString() +
                                  QStringLiteral("\", however it was not found.  Would you like to download it "
@@ -113,9 +115,9 @@ void travelAfterScroll(TData_Form& data, Table& travel)
                                                           travel[fld::TripNumber].asString())}));
 }
 
-void equipmentAfterScroll(TData_Form&, Table& equipment)
+void equipmentAfterScroll(TData_Form& data, Table& equipment)
 {
-    if (ownPictureMissing(equipment)) {
+    if (ownPictureMissing(equipment) && !data.inBulkWrite()) {
         clearPicture(equipment);
     }
     showRecordPicture(equipment, Page::Equipment);
