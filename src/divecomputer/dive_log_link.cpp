@@ -8,7 +8,7 @@
 #include "core/ui.h"
 #include "core/view_state.h"
 #include "divecomputer/dive_computer_record.h"
-#include "divecomputer/models.h"
+#include "core/dive_computer_models.h"
 #include "store/rules/data_form.h"
 #include "store/engine/errors.h"
 #include "store/field_names.h"

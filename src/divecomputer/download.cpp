@@ -3,6 +3,7 @@
 
 #include "core/cancel_flag.h"
 #include "core/config_record.h"
+#include "core/dive_computer_models.h"
 #include "core/ui.h"
 #include "store/rules/data_form.h"
 #include "store/field_names.h"
@@ -104,7 +105,8 @@ void Button19Click(Download& d)
                 d.enableDownload(on);
         }
     };
-    if (type == 5) {
+    const ModelInfo* model = modelInfo(type);
+    if (model && model->protocol == Protocol::MatrixMaster) {
         // The Matrix Master has a download of its own, on the serial or the printer port.
         if (d.pelagicDownload) {
             const Enabled button(d);
@@ -119,17 +121,17 @@ void Button19Click(Download& d)
     }
     const Enabled button(d);
     setCancel(false);
-    switch (type) {
-    case 1: process_ha_data(d); break;
-    case 2: process_Cobra_data(d, QStringLiteral("Cobra")); break;
-    case 3: process_Cobra_data(d, QStringLiteral("Vyper")); break;
-    case 6: process_Cobra_data(d, QStringLiteral("Stinger")); break;
-    case 4: process_Spyder_data(d); break;
-    case 10: ui().message(QStringLiteral("Not Finshed")); break;
-    default:
+    if (!model) {
         if (d.showConfiguration)
             d.showConfiguration();
-        break;
+        return;
+    }
+    switch (model->protocol) {
+    case Protocol::HyperAqualand: process_ha_data(d); break;
+    case Protocol::SuuntoCobra: process_Cobra_data(d, model->shortName); break;
+    case Protocol::SuuntoSpyder: process_Spyder_data(d); break;
+    case Protocol::MatrixMaster: break; // handled above, with its own ports
+    case Protocol::NotAvailable: ui().message(QStringLiteral("Not Finshed")); break;
     }
 }
 

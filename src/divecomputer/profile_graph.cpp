@@ -1,5 +1,7 @@
 #include "divecomputer/profile_graph.h"
 
+#include "core/dive_computer_models.h"
+
 #include "core/number_format.h"
 #include "divecomputer/profile_text.h"
 
@@ -62,12 +64,8 @@ void drawAqualand(ProfileGraph& g, const QString& format, const QString& depthLo
 
 QString suuntoTitle(int type)
 {
-    switch (type) {
-    case 2: return QStringLiteral("Suunto Cobra Dive Log Graph");
-    case 3: return QStringLiteral("Suunto Vyper Dive Log Graph");
-    case 4: return QStringLiteral("Suunto Spyder Dive Log Graph");
-    default: return QStringLiteral("Suunto Stinger Dive Log Graph");
-    }
+    const ModelInfo* model = modelInfo(type);
+    return QStringLiteral("Suunto %1 Dive Log Graph").arg(model ? model->shortName : QStringLiteral("Stinger"));
 }
 
 void drawSuunto(ProfileGraph& g, int type, const QString& format, int sampleRate, const QString& depthLog)
@@ -127,14 +125,15 @@ ProfileGraph buildProfileGraph(int computerType, const QString& format, int samp
                                const QString& tempLog)
 {
     ProfileGraph g;
-    switch (computerType) {
-    case 1: drawAqualand(g, format, depthLog, tempLog); break;
-    case 2:
-    case 3:
-    case 4:
-    case 6: drawSuunto(g, computerType, format, sampleRate, depthLog); break;
-    case 5: drawMatrixMaster(g, format, depthLog); break;
-    default: break;
+    const ModelInfo* model = modelInfo(computerType);
+    if (!model)
+        return g;
+    switch (model->protocol) {
+    case Protocol::HyperAqualand: drawAqualand(g, format, depthLog, tempLog); break;
+    case Protocol::SuuntoCobra:
+    case Protocol::SuuntoSpyder: drawSuunto(g, computerType, format, sampleRate, depthLog); break;
+    case Protocol::MatrixMaster: drawMatrixMaster(g, format, depthLog); break;
+    case Protocol::NotAvailable: break;
     }
     return g;
 }

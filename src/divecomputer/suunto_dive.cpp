@@ -1,5 +1,7 @@
 #include "divecomputer/suunto_dive.h"
 
+#include "core/dive_computer_models.h"
+
 #include "calc/unit_conversion.h"
 #include "core/number_format.h"
 
@@ -210,7 +212,7 @@ QByteArray assembleSuuntoDive(const QByteArray& reply)
 
 QString suuntoDiveStamp(int computerType, const QString& identification, double startTime)
 {
-    return (QStringLiteral("0%1").arg(computerType == 4 ? 4 : 2) + identification + floatToText(startTime)).left(20);
+    return (QStringLiteral("0%1").arg(computerType == int(Model::Spyder) ? 4 : 2) + identification + floatToText(startTime)).left(20);
 }
 
 DiveComputerRecord decodeSuuntoDive(const QByteArray& data, SuuntoFamily family, int computerType,

@@ -1,5 +1,6 @@
 // The Suunto downloads: the Cobra, Vyper and Stinger share one protocol, the Spyder differs
 // in its identification read and its dive layout.
+#include "core/dive_computer_models.h"
 #include "divecomputer/download.h"
 #include "divecomputer/download_steps.h"
 #include "divecomputer/suunto_dive.h"
@@ -29,7 +30,7 @@ const QString kStoppedAnswering = QStringLiteral(
 const QString kLineLost = QStringLiteral("The connection to the dive computer was lost (%1).\r"
                                          "The dive it was sending was not stored; the dives it sent before are kept.");
 
-struct Protocol {
+struct SuuntoProtocol {
     SuuntoFamily family;
     int computerType;
     QString procedure;  ///< the trace log's name for the download
@@ -55,7 +56,7 @@ void setLine(SerialLine& line, int port)
 }
 
 /// Reads the identification; empty when the computer did not answer in full.
-QString identify(Download& d, const Protocol& p)
+QString identify(Download& d, const SuuntoProtocol& p)
 {
     SerialLine& line = d.line;
     const bool cobra = p.family == SuuntoFamily::Cobra;
@@ -77,7 +78,7 @@ QString identify(Download& d, const Protocol& p)
 }
 
 /// Walks the computer's dives, newest first, and returns those that arrived whole.
-std::vector<DiveComputerRecord> readDives(Download& d, const Protocol& p, const QString& id, bool metric)
+std::vector<DiveComputerRecord> readDives(Download& d, const SuuntoProtocol& p, const QString& id, bool metric)
 {
     std::vector<DiveComputerRecord> dives;
     QByteArray command = kFirstDive;
@@ -117,7 +118,7 @@ std::vector<DiveComputerRecord> readDives(Download& d, const Protocol& p, const 
     return dives;
 }
 
-void download(Download& d, const Protocol& p)
+void download(Download& d, const SuuntoProtocol& p)
 {
     write_debug_message(p.procedure, QStringLiteral("Enter"));
     const bool metric = diverFormat(d.data) == 1;
@@ -187,8 +188,9 @@ void download(Download& d, const Protocol& p)
 
 void process_Cobra_data(Download& download, const QString& model)
 {
-    const int type = model == QLatin1String("Vyper") ? 3 : model == QLatin1String("Stinger") ? 6 : 2;
-    const Protocol p{SuuntoFamily::Cobra, type, QStringLiteral("TMain.process_Cobra_data"), 100, false,
+    const ModelInfo* row = modelByShortName(model);
+    const int type = row ? row->code() : int(Model::Cobra);
+    const SuuntoProtocol p{SuuntoFamily::Cobra, type, QStringLiteral("TMain.process_Cobra_data"), 100, false,
                      QStringLiteral("No data was downloaded.  Either there was an error or there are no new dives "
                                     "logged in the dive computer.")};
     zaf::divecomputer::download(download, p);
@@ -196,7 +198,7 @@ void process_Cobra_data(Download& download, const QString& model)
 
 void process_Spyder_data(Download& download)
 {
-    const Protocol p{SuuntoFamily::Spyder, 4, QStringLiteral("TMain.process_Spyder_data"), 200, true,
+    const SuuntoProtocol p{SuuntoFamily::Spyder, int(Model::Spyder), QStringLiteral("TMain.process_Spyder_data"), 200, true,
                      QStringLiteral("No data was downloaded.  Either there was an error or there are no dives logged "
                                     "in the dive computer.")};
     zaf::divecomputer::download(download, p);

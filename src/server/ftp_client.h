@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/program_error.h"
+
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -11,10 +13,10 @@ namespace zaf::server {
 enum class FtpReportLevel { None, Trace };
 
 /// A directory command or a transfer the file server refused or could not complete.
-class FtpError : public std::runtime_error {
+class FtpError : public ProgramError {
 public:
-    explicit FtpError(const QString& text) : std::runtime_error(text.toStdString()) {}
-    QString text() const { return QString::fromStdString(what()); }
+    using ProgramError::ProgramError;
+    QString text() const { return message(); }
 };
 
 /// What a file transfer reports while it runs; each is optional.

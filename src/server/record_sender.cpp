@@ -1,5 +1,6 @@
 #include "server/record_sender.h"
 
+#include "core/dive_computer_models.h"
 #include "core/cancel_flag.h"
 #include "core/config_record.h"
 #include "core/day_count.h"
@@ -45,33 +46,32 @@ bool fillEmptyFields(const QString& base, store::Table& t)
     const double now = nowDayCount();
     const double today = std::floor(now);
     bool filled = false;
-    auto fill = [&](const QString& name, double value) {
-        if (!isEmptyField(t, name))
+    auto fill = [&](store::FieldName name, double value) {
+        if (!isEmptyField(t, name.toString()))
             return;
         if (!t.isEditing())
             t.edit();
-        t.field(name).setAsDateTime(value);
+        t[name].setAsDateTime(value);
         filled = true;
     };
-    if (base == QLatin1String("DiveLog")) {
-        fill(QStringLiteral("StartTime"), now);
-        if (isEmptyField(t, QStringLiteral("EndTime")))
-            fill(QStringLiteral("EndTime"), t.field(QStringLiteral("StartTime")).asDateTime());
-    } else if (base == QLatin1String("Divers")) {
-        // A date that is not valid is stored empty; both get today.
-        fill(QStringLiteral("DateofBirth"), today);
-        fill(QStringLiteral("DANExpire"), today);
-    } else if (base == QLatin1String("Travel")) {
-        fill(QStringLiteral("StartDate"), today);
-        fill(QStringLiteral("EndDate"), today);
-    } else if (base == QLatin1String("Equipment")) {
-        fill(QStringLiteral("Date"), today);
-    } else if (base == QLatin1String("DiveComputer")) {
-        fill(QStringLiteral("StartTime"), now);
-        fill(QStringLiteral("EndTime"), now);
-    } else if (base == QLatin1String("Pictures")) {
-        fill(QStringLiteral("DateTime"), now);
-    }
+    // Which empty dates and times each table's rows get: now, or today for a date.
+    struct Fill {
+        const char* table;
+        store::FieldName field;
+        bool dateOnly;
+    };
+    static const Fill fills[] = {
+        {"DiveLog", fld::StartTime, false},   {"Divers", fld::DateofBirth, true}, {"Divers", fld::DANExpire, true},
+        {"Travel", fld::StartDate, true},     {"Travel", fld::EndDate, true},     {"Equipment", fld::Date, true},
+        {"DiveComputer", fld::StartTime, false}, {"DiveComputer", fld::EndTime, false},
+        {"Pictures", fld::DateTime, false},
+    };
+    for (const Fill& f : fills)
+        if (base == QLatin1String(f.table))
+            fill(f.field, f.dateOnly ? today : now);
+    // A dive without an end ends when it started.
+    if (base == QLatin1String("DiveLog"))
+        fill(fld::EndTime, t[fld::StartTime].asDateTime());
     if (filled)
         t.post();
     return filled;
@@ -199,7 +199,7 @@ bool SendRecord(SyncContext& c, store::Table& t, bool& failed)
             return;
         }
         // A Matrix Master record's times were made up for the server only.
-        if (base == QLatin1String("DiveComputer") && t[fld::ComputerType].asString().trimmed() == QLatin1String("5")) {
+        if (base == QLatin1String("DiveComputer") && t[fld::ComputerType].asInteger() == int(divecomputer::Model::MatrixMaster)) {
             t.edit();
             t[fld::StartTime].clear();
             t[fld::EndTime].clear();
@@ -248,7 +248,7 @@ void send_table(SyncContext& c, store::Table& table, SyncOutcome& outcome)
                 ui().setStatus(sending);
             }
             ui().processEvents();
-            if (copy[fld::CopyOnServer].asString() != QLatin1String("True")) {
+            if (!copy[fld::CopyOnServer].asBoolean()) {
                 bool failed = false;
                 try {
                     if (SendRecord(c, copy, failed))
@@ -272,14 +272,12 @@ void send_table(SyncContext& c, store::Table& table, SyncOutcome& outcome)
 
 SyncOutcome Update_Server_Records(SyncContext& c)
 {
-    const QString procedure = QStringLiteral("TMain.Update_Server_Records");
-    write_debug_message(procedure, QStringLiteral("enter"));
+    const TraceScope trace(QStringLiteral("TMain.Update_Server_Records"));
     SyncOutcome outcome;
     SyncView& view = viewOf(c);
     view.showStartPage();
     c.data.Commit_Changes();
     if (!c.ftp.testConnection()) {
-        write_debug_message(procedure, QStringLiteral("exit"));
         return outcome;
     }
     view.setSyncMenusEnabled(false);
@@ -296,7 +294,6 @@ SyncOutcome Update_Server_Records(SyncContext& c)
     if (c.account.account.differsFrom(c.account.typedPassword())) {
         ui().message(invalidServerPasswordMessage(c.account.supportAddress));
         view.setSyncMenusEnabled(true);
-        write_debug_message(procedure, QStringLiteral("exit"));
         return outcome;
     }
 
@@ -336,13 +333,11 @@ SyncOutcome Update_Server_Records(SyncContext& c)
             view.setSyncMenusEnabled(true);
             if (outcome.notSent > 0)
                 ui().message(notSentMessage(outcome.notSent), MessageKind::Warning);
-            write_debug_message(procedure, QStringLiteral("exit"));
             return outcome;
         }
     }
     endWithoutServer();
     ui().message(QStringLiteral("Error connecting to server.  Please try again later."));
-    write_debug_message(procedure, QStringLiteral("exit"));
     return outcome;
 }
 

@@ -1,4 +1,4 @@
-#include "divecomputer/models.h"
+#include "core/dive_computer_models.h"
 
 #include <gtest/gtest.h>
 

@@ -55,6 +55,23 @@ TEST_F(ExchangeCommandsTest, ExportWritesTheSixFilesAndOpensTheirDirectory)
     EXPECT_EQ(QDir(opened[0].toLocalFile()).canonicalPath(), QDir(exportDirectory()).canonicalPath());
 }
 
+TEST_F(ExchangeCommandsTest, SpreadsheetExportWritesTheLogInTheDiversUnitsAndOpensItsDirectory)
+{
+    QList<QUrl> opened;
+    main->system.openUrl = [&](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    widget<QAction>(main.get(), "ExportSpreadsheetItem")->trigger();
+    QFile file(exportDirectory() + QStringLiteral("zaf_divelog_spreadsheet.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a spreadsheet reads it as UTF-8";
+    EXPECT_TRUE(bytes.contains("MaximumDepth (ft)")) << "Jo's record is imperial";
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QDir(opened[0].toLocalFile()).canonicalPath(), QDir(exportDirectory()).canonicalPath());
+}
+
 TEST_F(ExchangeCommandsTest, CsvImportAsksForTheFileAndFillsTheChosenTable)
 {
     ui.files.push_back(writeFile("sites.csv", "DiveSite,Location\r\n\r\nBlue Hole,Belize\r\nWreck,Aruba\r\n"));

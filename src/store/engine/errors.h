@@ -1,19 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "core/program_error.h"
 
 namespace zaf::store {
 
 /// Any failure of the table engine. Callers that "catch a database error" catch this.
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public ProgramError {
 public:
-    explicit DatabaseError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using ProgramError::ProgramError;
 };
 
 /// Two records equal in every key field; the message begins "Key violation".

@@ -50,19 +50,25 @@ bool ZafApplication::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-void handleCurrentException(ErrorHandler& handler)
+QString currentExceptionText()
 {
     try {
         throw;
     } catch (const store::Aborted&) {
-        // Already told.
-    } catch (const store::DatabaseError& e) {
-        handler.handle(e.message());
+        return {}; // its thrower has told the diver already
+    } catch (const ProgramError& e) {
+        return e.message();
     } catch (const std::exception& e) {
-        handler.handle(QString::fromLocal8Bit(e.what()));
+        return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        handler.handle(QStringLiteral("Unknown error."));
+        return QStringLiteral("Unknown error.");
     }
+}
+
+void handleCurrentException(ErrorHandler& handler)
+{
+    if (const QString text = currentExceptionText(); !text.isEmpty())
+        handler.handle(text);
 }
 
 } // namespace zaf::gui

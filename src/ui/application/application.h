@@ -20,6 +20,10 @@ private:
     ErrorHandler m_handler;
 };
 
+/// The text of the exception being handled (call inside a catch): a program error's own
+/// message, another exception's text; empty for one whose thrower has told the diver already.
+QString currentExceptionText();
+
 /// Runs `handler` on the error message of the exception being handled (call inside a catch).
 void handleCurrentException(ErrorHandler& handler);
 

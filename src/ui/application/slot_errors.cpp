@@ -1,11 +1,9 @@
 #include "ui/application/slot_errors.h"
 
 #include "core/ui.h"
-#include "store/engine/errors.h"
 #include "ui/application/application.h"
 
 #include <QCoreApplication>
-#include <exception>
 
 namespace zaf::gui {
 
@@ -15,17 +13,8 @@ void reportCurrentException()
         handleCurrentException(app->errorHandler());
         return;
     }
-    try {
-        throw;
-    } catch (const store::Aborted&) {
-        // Already told.
-    } catch (const store::DatabaseError& e) {
-        ui().message(e.message(), MessageKind::Error);
-    } catch (const std::exception& e) {
-        ui().message(QString::fromLocal8Bit(e.what()), MessageKind::Error);
-    } catch (...) {
-        ui().message(QStringLiteral("Unknown error."), MessageKind::Error);
-    }
+    if (const QString text = currentExceptionText(); !text.isEmpty())
+        ui().message(text, MessageKind::Error);
 }
 
 } // namespace zaf::gui

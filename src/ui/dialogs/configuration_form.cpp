@@ -2,7 +2,7 @@
 
 #include "core/config_record.h"
 #include "core/new_diver.h"
-#include "divecomputer/models.h"
+#include "core/dive_computer_models.h"
 #include "store/rules/change_login.h"
 #include "store/rules/data_form.h"
 #include "store/engine/errors.h"

@@ -7,6 +7,8 @@
 #include "exchange/aquagraph_import.h"
 #include "exchange/conversion_data.h"
 #include "exchange/csv_exchange.h"
+#include "exchange/spreadsheet_export.h"
+#include "divecomputer/download_steps.h"
 #include "store/rules/data_form.h"
 #include "ui/dialogs/help_topics.h"
 #include "ui/dialogs/help_window.h"
@@ -46,12 +48,11 @@ FilesChooser& wgmChooser()
 QString chooseLogDirectory(const QString& start)
 {
     ui().setStatus(QStringLiteral("Please read the help screen."));
-    const QString file = ui().chooseFile(QStringLiteral("Open"), start, QStringLiteral("Paradox tables (*.db *.DB);;All files (*)"));
+    const QString file = ui().chooseFile(QStringLiteral("Open"), exchange::logTableStartPath(start),
+                                         QStringLiteral("Paradox tables (*.db *.DB);;All files (*)"));
     if (file.isEmpty())
         return {};
-    const qsizetype at = file.lastIndexOf(QStringLiteral("log.db"), -1, Qt::CaseInsensitive);
-    const QString dir = at > 0 ? file.left(at) : QFileInfo(file).absolutePath() + QLatin1Char('/');
-    return dir;
+    return exchange::logTableDirectory(file);
 }
 
 } // namespace
@@ -79,6 +80,7 @@ ExchangeFeature::ExchangeFeature(WindowServices& window, store::TData_Form& data
     for (const auto& [command, table] : csvTables)
         window.takeCommand(command, this, [this, table = table] { importCsv(table); });
     window.takeCommand(WindowCommand::Export, this, [this] { exportTables(); });
+    window.takeCommand(WindowCommand::ExportSpreadsheet, this, [this] { exportSpreadsheet(); });
     window.takeCommand(WindowCommand::ImportDiveMaster, this, [this] { importDiveMaster(); });
     window.takeCommand(WindowCommand::ImportAquaLand2, this, [this] { importAqualand2(); });
     window.takeCommand(WindowCommand::ImportAquaLand1, this, [this] { importAquaGraph1(); });
@@ -104,6 +106,23 @@ void ExchangeFeature::exportTables()
         exported = exchange::exportAllTables(m_data, percentOf(operation));
     }
     if (exported)
+        m_window.openAddress(QUrl::fromLocalFile(exportDirectory()).toString());
+}
+
+void ExchangeFeature::exportSpreadsheet()
+{
+    m_data.Commit_Changes();
+    QDir().mkpath(exportDirectory());
+    const QString file = exportDirectory() + QStringLiteral("zaf_divelog_spreadsheet.csv");
+    // One unit system for every column, the diver's own: a log may mix both.
+    const auto units = divecomputer::diverFormat(m_data) == 1 ? exchange::SpreadsheetUnits::Metric
+                                                             : exchange::SpreadsheetUnits::Imperial;
+    int written = -1;
+    {
+        LongOperation operation(m_window);
+        written = exchange::exportDiveLogSpreadsheet(m_data.DiveLog_Table, file, units, percentOf(operation));
+    }
+    if (written >= 0)
         m_window.openAddress(QUrl::fromLocalFile(exportDirectory()).toString());
 }
 

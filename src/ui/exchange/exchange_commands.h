@@ -29,6 +29,9 @@ public:
 
     /// "Export": the six tables into the export directory, which is then opened.
     void exportTables();
+    /// "Export as spreadsheet CSV (RFC 4180)": the dive log, one row a dive, into the export
+    /// directory, which is then opened.
+    void exportSpreadsheet();
     /// "From CSV File" > a table: asks for the file and imports it into the table of that name
     /// ("Divers", "DiveLog", "DiveSite", "DiveResources", "Travel", "Equipment").
     void importCsv(const QString& tableName);

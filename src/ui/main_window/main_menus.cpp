@@ -44,6 +44,7 @@ const MenuEntry kMenus[] = {
     {"&File|&Import|From CSV File|Travel", WindowCommand::ImportCsvTravel, nullptr},
     {"&File|&Import|From CSV File|Equipment", WindowCommand::ImportCsvEquipment, nullptr},
     {"&File|Export", WindowCommand::Export, nullptr},
+    {"&File|Export as spreadsheet CSV (RFC 4180)", WindowCommand::ExportSpreadsheet, nullptr},
     {"&File|&Save Changes", WindowCommand::SaveChanges, nullptr},
     {"&File|&Backup Data", WindowCommand::BackupData, nullptr},
     {"&File|&Restore Data", WindowCommand::RestoreData, nullptr},

@@ -9,7 +9,7 @@
 #include "core/program_dir.h"
 #include "core/trace.h"
 #include "core/ui.h"
-#include "divecomputer/models.h"
+#include "core/dive_computer_models.h"
 #include "store/rules/data_form.h"
 #include "store/engine/errors.h"
 #include "ui/application/application.h"

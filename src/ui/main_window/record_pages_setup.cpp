@@ -178,12 +178,7 @@ void TMain::Button20Click(bool fromDivePage)
     if (!m_data)
         return;
     store::Table& source = fromDivePage ? m_data->DiveLog_Table : m_data->OthersLog_Table;
-    try {
-        store::copyDiveRecord(*m_data, source);
-    } catch (...) {
-        if (m_errorHandler)
-            handleCurrentException(*m_errorHandler);
-    }
+    runCommand([this, &source] { store::copyDiveRecord(*m_data, source); });
 }
 
 
