@@ -130,6 +130,7 @@ TEST_F(DamagedStoreTest, NoRecordReadableStartsTheTableEmptyAndSaysSo)
     spoil([](QFile& f) { f.write(QByteArray(int(f.size()), '\x13')); });
     ui.answers = {Answer::Yes, Answer::Yes};
     data.DataCreate();
+    ASSERT_FALSE(ui.messages.isEmpty());
     EXPECT_EQ(ui.messages.last(), QStringLiteral("No record of your DiveLog Database could be read; the table starts empty."));
     EXPECT_EQ(divesAtTheNextStart(), 0);
     EXPECT_EQ(damagedFiles().size(), 1);
