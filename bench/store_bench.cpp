@@ -6,6 +6,7 @@
 #include "store/engine/table.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
@@ -96,6 +97,30 @@ void BM_OpenStore(benchmark::State& state)
     reportPeak(state);
 }
 BENCHMARK(BM_OpenStore)->Apply(logSizes)->Unit(benchmark::kMillisecond);
+
+/// What the check of a table file at its opening costs: SQLite's quick check of the dive log
+/// file, on a connection already open (the file in the system's cache, as it is at every
+/// opening after the first). "store_open_ms" is the processor time of opening the whole store,
+/// every table's check included, to set it against.
+void BM_QuickCheckAtOpening(benchmark::State& state)
+{
+    Home& h = home(int(state.range(0)));
+    RawStatement check(h.logFile, "PRAGMA quick_check(1)");
+    const double opening = secondsOf([] {
+        TData_Form data;
+        data.DataCreate();
+    });
+    for (auto _ : state) {
+        sqlite3_reset(check.stmt);
+        if (sqlite3_step(check.stmt) != SQLITE_ROW ||
+            qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0)), "ok") != 0)
+            state.SkipWithError("the dive log file is not sound");
+    }
+    state.counters["file_MB"] = double(QFileInfo(h.logFile).size()) / (1024.0 * 1024.0);
+    state.counters["store_open_ms"] = opening * 1000.0;
+    reportPeak(state);
+}
+BENCHMARK(BM_QuickCheckAtOpening)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 
 /// Every field of the diver's log by stepping a cursor (no rules attached).
 void BM_WalkCursor(benchmark::State& state)

@@ -7,7 +7,9 @@
 #include "core/program_dir.h"
 #include "core/version.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstring>
 #include <type_traits>
 
@@ -272,6 +274,32 @@ bool readConfig(const QString& userName, ScreenSize screen)
     if (!isCalendarDate(r.lastMessageBoardFetch) || r.lastMessageBoardFetch < kEarliestMessageBoardFetch)
         r.lastMessageBoardFetch = now - kMessageBoardLookBack;
     return current;
+}
+
+QStringList rememberedBackupDirectories()
+{
+    QStringList out;
+    auto remember = [&](QString dir) {
+        dir = dir.trimmed();
+        if (dir.isEmpty())
+            return;
+        if (!dir.endsWith(QLatin1Char('/')))
+            dir += QLatin1Char('/');
+        if (!out.contains(dir))
+            out.append(dir);
+    };
+    remember(config().lastBackupDirectory);
+    const QDir home(programDirectory());
+    for (const QFileInfo& info : home.entryInfoList({QStringLiteral("*.zaf")}, QDir::Files)) {
+        // The diver file shares the ending but is no settings record (and is not one record long).
+        if (info.size() != ConfigRecordSize)
+            continue;
+        QFile file(info.filePath());
+        ConfigRecord record;
+        if (file.open(QIODevice::ReadOnly) && decodeConfig(file.readAll(), record))
+            remember(record.lastBackupDirectory);
+    }
+    return out;
 }
 
 bool writeConfig()

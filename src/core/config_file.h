@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace zaf {
 
@@ -33,6 +34,11 @@ void keepOnScreen(ConfigRecord& record, ScreenSize screen);
 /// the message-board time and sets the always-true flag. True when the file held a record of
 /// the current format version ("0.16"); false tells the login to show the configuration window.
 bool readConfig(const QString& userName, ScreenSize screen);
+/// Every backup directory the settings records in the program directory remember (each
+/// diver's last one and that of config.zaf) and the one of the record in memory: the places
+/// a backup may have been left half made. Without duplicates; none when no record names one.
+QStringList rememberedBackupDirectories();
+
 /// write_cfg's record side (the caller first copies the window placement into config()):
 /// stamps the versions and writes "<user name>.zaf", then "config.zaf". Nothing is written
 /// (and true returned) for an empty or blank user name; false when a file could not be

@@ -23,6 +23,12 @@ public:
     virtual void message(const QString& text, MessageKind kind = MessageKind::Information) = 0;
     /// Yes/No question.
     virtual Answer askYesNo(const QString& text, MessageKind kind = MessageKind::Confirmation) = 0;
+    /// Yes/No question whose default button is No: for a question where the hasty answer
+    /// would cost the diver data. Shown like askYesNo where a window does not say otherwise.
+    virtual Answer askYesNoDefaultNo(const QString& text, MessageKind kind = MessageKind::Warning)
+    {
+        return askYesNo(text, kind);
+    }
     /// Yes/No/Cancel question.
     virtual Answer askYesNoCancel(const QString& text, MessageKind kind = MessageKind::Confirmation) = 0;
     /// OK/Cancel question.

@@ -95,6 +95,31 @@ INSTANTIATE_TEST_SUITE_P(Steps, KilledBackupTest,
                                            KillPoint{"staged", 9, false}, KillPoint{"listed", 1, true},
                                            KillPoint{"moved", 1, true}, KillPoint{"moved", 5, true}));
 
+// The next start finishes a backup cut short in the directory the settings remember, before
+// anything else uses that directory: the diver never finds it a mixture of two backups.
+class KilledBackupAtStartTest : public KilledBackupTest {};
+
+TEST_P(KilledBackupAtStartTest, TheNextStartFinishesTheRememberedDirectory)
+{
+    const QString dir = outsidePath("remembered/");
+    ASSERT_TRUE(store::backup_data(data, dir));
+    ASSERT_TRUE(writeConfig());
+    data.ZAF_Database.close();
+    // A fresh start: nobody has logged in, so only the settings files know the directory.
+    config().lastBackupDirectory.clear();
+
+    runUntilKilled(QStringLiteral("backup"), GetParam(), dir);
+
+    data.DataCreate();
+    EXPECT_FALSE(QFileInfo::exists(store::backupStagingDirectory(dir)));
+    const Contents expected = GetParam().newDataWins ? Contents{4, 2} : Contents{3, 1};
+    EXPECT_EQ(contentsOf(dir), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KilledBackupAtStartTest,
+                         ::testing::Values(KillPoint{"staged", 5, false}, KillPoint{"listed", 1, true},
+                                           KillPoint{"moved", 1, true}, KillPoint{"moved", 5, true}));
+
 class KilledRestoreTest : public KilledBackupTest {};
 
 TEST_P(KilledRestoreTest, StoreIsTheCurrentOneOrTheRestoredOne)

@@ -18,6 +18,15 @@ const QString kRestoreQuestion = QStringLiteral("This will restore the data from
 
 class BackupTest : public BackupFixture {
 protected:
+    /// Overwrites page `page` (counted from 0) of a table file with zeros.
+    static void zeroPage(const QString& file, int page)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(page) * 4096));
+        f.write(QByteArray(4096, '\0'));
+    }
+
     /// The names of every file in a directory, hidden ones included.
     static QStringList filesIn(const QString& dir)
     {
@@ -116,7 +125,7 @@ TEST_F(BackupTest, BackupAndRestoreWithoutASettingsFile)
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("config.zaf")));
     addDive(2);
     ui.answers = {Answer::Yes};
-    EXPECT_TRUE(store::restore_data(data, dir));
+    EXPECT_EQ(store::restore_data(data, dir), store::RestoreOutcome::Restored);
     EXPECT_EQ(storedDives(), QList<int>{1});
     EXPECT_FALSE(QFileInfo::exists(programDirectory() + QStringLiteral("config.zaf")));
 }
@@ -128,7 +137,7 @@ TEST_F(BackupTest, RestoreBringsBackTheBackedUpStore)
     ASSERT_TRUE(store::backup_data(data, dir));
     addDive(2);
     ui.answers = {Answer::Yes};
-    EXPECT_TRUE(store::restore_data(data, dir));
+    EXPECT_EQ(store::restore_data(data, dir), store::RestoreOutcome::Restored);
     EXPECT_EQ(ui.questions, QStringList{kRestoreQuestion});
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("Data Restored."));
     ASSERT_TRUE(data.DiveLog_Table.isOpen());
@@ -140,7 +149,7 @@ TEST_F(BackupTest, RestoreBringsBackTheBackedUpStore)
 TEST_F(BackupTest, RestoreFromAMissingDirectorySaysSo)
 {
     ui.answers = {Answer::Yes};
-    EXPECT_FALSE(store::restore_data(data, outsidePath("none")));
+    EXPECT_EQ(store::restore_data(data, outsidePath("none")), store::RestoreOutcome::Failed);
     EXPECT_EQ(ui.messages, QStringList{QStringLiteral("There is no ZAF backup to restore at this location.")});
     EXPECT_TRUE(ui.statuses.filter(QStringLiteral("Restore")).isEmpty());
 }
@@ -169,7 +178,15 @@ TEST_F(BackupTest, IncompleteOrUnreadableBackupRestoresNothing)
          }},
         {"settings that are no record",
          [](const QString& dir) { QFile::resize(dir + QStringLiteral("config.zaf"), 100); }},
+        // The page before the last holds records the opening does not read.
+        {"a table with one zeroed page",
+         [](const QString& dir) {
+             const QString log = dir + QStringLiteral("DiveLog.DB");
+             zeroPage(log, int(QFileInfo(log).size() / 4096) - 2);
+         }},
     };
+    for (int n = 2; n < 300; ++n)
+        addDive(1000 + n);
     addDive(1);
     int n = 0;
     for (const Case& c : cases) {
@@ -181,13 +198,18 @@ TEST_F(BackupTest, IncompleteOrUnreadableBackupRestoresNothing)
         const QList<int> before = storedDives();
         const QByteArray config = contents(programDirectory() + QStringLiteral("config.zaf"));
         ui.answers = {Answer::Yes};
-        EXPECT_FALSE(store::restore_data(data, dir));
+        EXPECT_EQ(store::restore_data(data, dir), store::RestoreOutcome::Failed);
         EXPECT_EQ(ui.statuses.last(), QStringLiteral("Data Restore failed!  Try again."));
         EXPECT_EQ(storedDives(), before);
         EXPECT_EQ(contents(programDirectory() + QStringLiteral("config.zaf")), config);
         EXPECT_TRUE(data.DiveLog_Table.isOpen());
         EXPECT_FALSE(QFileInfo::exists(store::restoreStagingDirectory()));
+        ASSERT_FALSE(ui.messages.isEmpty());
+        EXPECT_TRUE(ui.messages.last().startsWith(QStringLiteral("Your data could not be restored from ")))
+            << ui.messages.last().toStdString();
     }
+    EXPECT_TRUE(ui.messages.last().contains(QStringLiteral("The DiveLog table of this backup is damaged")))
+        << ui.messages.last().toStdString();
 }
 
 TEST_F(BackupTest, BackupCommandAsksForTheDirectoryAndMirrorsThePictures)
@@ -239,6 +261,51 @@ TEST_F(BackupTest, CancelledOrBlankDirectoryDoesNothing)
     }
     EXPECT_TRUE(ui.questions.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(backupDirectory()));
+}
+
+// After ordinary use the session holds cursors of its own on the tables (the buddy field's
+// look-up of divers, the grids); the restore closes them and works.
+TEST_F(BackupTest, RestoreAfterADiveWithANewBuddyWorksAndOffersThePictures)
+{
+    const QString dir = outsidePath("b");
+    addDive(1);
+    ASSERT_TRUE(store::backup_data(data, dir));
+    store::Table& log = data.DiveLog_Table;
+    log.setFilter(QStringLiteral("OwnerName='Jo'"));
+    log.append();
+    log[fld::DiverName].setAsString(QStringLiteral("Jo"));
+    log[fld::DiveNumber].setAsInteger(2);
+    log[fld::DiveBuddy1].setAsString(QStringLiteral("Sam"));
+    log.post();
+    ASSERT_TRUE(data.Divers_Table.findKey({QStringLiteral("Sam")})) << "the rules gave the buddy a diver record";
+    // What the buddy field's name look-up keeps open while the diver types.
+    store::Table lookup(QStringLiteral("Divers_Lookup"));
+    store::openSecondCursor(lookup, data.Divers_Table);
+
+    ui.inputs = {dir};
+    ui.answers = {Answer::Yes, Answer::No};
+    store::restoreDataCommand(data);
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("Data Restored.")) << ui.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ui.questions,
+              (QStringList{kRestoreQuestion, QStringLiteral("Would you also like to restore your pictures?")}));
+    EXPECT_EQ(storedDives(), QList<int>{1});
+    EXPECT_FALSE(data.Divers_Table.findKey({QStringLiteral("Sam")}));
+}
+
+TEST_F(BackupTest, AFailedRestoreSaysWhyAndDoesNotOfferThePictures)
+{
+    const QString dir = outsidePath("b");
+    addDive(1);
+    ASSERT_TRUE(store::backup_data(data, dir));
+    QFile::remove(dir + QStringLiteral("/Travel.DB"));
+    ui.inputs = {dir};
+    ui.answers = {Answer::Yes};
+    store::restoreDataCommand(data);
+    EXPECT_EQ(ui.questions, QStringList{kRestoreQuestion});
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("Data Restore failed!  Try again."));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].startsWith(QStringLiteral("Your data could not be restored from ")));
+    EXPECT_TRUE(ui.messages[0].contains(QStringLiteral("Travel.DB"))) << ui.messages[0].toStdString();
 }
 
 } // namespace

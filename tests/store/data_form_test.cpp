@@ -5,6 +5,7 @@
 #include "store/rules/data_form.h"
 #include "store/engine/sqlite_file.h"
 #include "store/engine/table_file.h"
+#include "store/engine/table_rescue.h"
 #include "support/process_state.h"
 #include "support/scripted_ui.h"
 
@@ -140,10 +141,14 @@ TEST_F(DataFormTest, CorruptTableQuestion)
     EXPECT_EQ(restarts, 0);
     EXPECT_TRUE(QFileInfo::exists(pictures));
 
-    // Yes: the files go, a new copy starts, and this one is marked to end without saving.
-    ui.answers = {Answer::Yes};
+    EXPECT_EQ(ui.questionsDefaultNo, ui.questions) << "No is the default";
+
+    // Yes: the file is kept aside (nothing of it can be read here, so the table starts
+    // empty), a new copy starts, and this one is marked to end without saving.
+    ui.answers = {Answer::Yes, Answer::Yes};
     data.Commit_Changes();
-    EXPECT_FALSE(QFileInfo::exists(pictures));
+    EXPECT_TRUE(store::table_rescue::integrityProblem(pictures).isEmpty()) << "a sound, empty table";
+    EXPECT_TRUE(QFileInfo::exists(home.path() + QStringLiteral("/data/damaged/Pictures-2024-03-14-103000.DB")));
     EXPECT_EQ(restarts, 1);
     EXPECT_TRUE(appState().exitRequested);
     EXPECT_TRUE(appState().otherInstance);

@@ -78,6 +78,12 @@ Answer ScriptedUi::askYesNo(const QString& text, MessageKind)
     return next(text);
 }
 
+Answer ScriptedUi::askYesNoDefaultNo(const QString& text, MessageKind)
+{
+    questionsDefaultNo.append(text);
+    return next(text);
+}
+
 Answer ScriptedUi::askYesNoCancel(const QString& text, MessageKind)
 {
     return next(text);

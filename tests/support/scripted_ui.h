@@ -18,6 +18,7 @@ public:
 
     void message(const QString& text, MessageKind kind) override;
     Answer askYesNo(const QString& text, MessageKind kind) override;
+    Answer askYesNoDefaultNo(const QString& text, MessageKind kind) override;
     Answer askYesNoCancel(const QString& text, MessageKind kind) override;
     Answer askOkCancel(const QString& text, MessageKind kind) override;
     Answer askYesNoAll(const QString& text, MessageKind kind) override;
@@ -33,6 +34,7 @@ public:
 
     QStringList messages;             ///< texts of messages
     QStringList questions;            ///< texts of questions
+    QStringList questionsDefaultNo;   ///< those of them asked with No as the default
     QStringList prompts;              ///< prompts of input boxes
     QStringList statuses;             ///< every status text
     bool busy = false;

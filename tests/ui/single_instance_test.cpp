@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "ui/main_window/single_instance.h"
 
 namespace {
 
@@ -84,6 +88,57 @@ TEST(SingleInstance, SecondCopyOnOneHomeIsRefusedAndTouchesNoTable)
     EXPECT_TRUE(said.contains("ZAF is already running.")) << said.toStdString();
     EXPECT_EQ(snapshot(dataDir), before);
     EXPECT_EQ(first.process.state(), QProcess::Running) << "the first copy runs on";
+}
+
+/// A small file system of its own, mounted for the test and filled to the last byte.
+class FullHome {
+public:
+    FullHome()
+    {
+        if (!dir.isValid() || ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=256k") != 0)
+            return;
+        mounted = true;
+    }
+    ~FullHome()
+    {
+        if (mounted)
+            ::umount(QFile::encodeName(dir.path()).constData());
+    }
+    void fill() const
+    {
+        QFile filler(dir.filePath(QStringLiteral("filler")));
+        filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) > 0) {
+        }
+    }
+
+    QTemporaryDir dir;
+    bool mounted = false;
+};
+
+TEST(SingleInstance, ALockFileThatCannotBeWrittenIsNoOtherCopy)
+{
+    FullHome home;
+    if (!home.mounted)
+        GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+    const QString running = home.dir.filePath(QStringLiteral("running"));
+    const QString fresh = home.dir.filePath(QStringLiteral("fresh"));
+    QDir().mkpath(fresh);
+    zaf::gui::SingleInstance first;
+    ASSERT_TRUE(first.acquire(running, QStringLiteral("ZAF")));
+    home.fill();
+
+    // A copy that started before the disk filled is still found.
+    zaf::gui::SingleInstance second;
+    EXPECT_FALSE(second.acquire(running, QStringLiteral("ZAF")));
+    // On the full disk the first copy starts, and a second one is still refused.
+    zaf::gui::SingleInstance onFull;
+    EXPECT_TRUE(onFull.acquire(fresh, QStringLiteral("ZAF")));
+    zaf::gui::SingleInstance secondOnFull;
+    EXPECT_FALSE(secondOnFull.acquire(fresh, QStringLiteral("ZAF")));
+    onFull.release();
+    EXPECT_TRUE(secondOnFull.acquire(fresh, QStringLiteral("ZAF")));
 }
 
 } // namespace

@@ -7,8 +7,29 @@ namespace zaf::store {
 /// Any failure of the table engine. Callers that "catch a database error" catch this.
 class DatabaseError : public ProgramError {
 public:
-    using ProgramError::ProgramError;
+    /// What lies behind a failure, as far as the engine can tell. Only a file proven damaged
+    /// may ever be offered for deletion; a full disk or a file that cannot be reached says
+    /// nothing about the records inside it.
+    enum class Cause {
+        Other,    ///< anything else: cannot open, read-only, locked, a wrong statement
+        Damaged,  ///< the file itself is damaged or is no table file
+        DiskFull, ///< the disk holding the file has no room left
+    };
+
+    explicit DatabaseError(const QString& message, Cause cause = Cause::Other)
+        : ProgramError(message), m_cause(cause) {}
+    Cause cause() const { return m_cause; }
+
+private:
+    Cause m_cause;
 };
+
+/// What the diver is told when the disk holding the log has no room left.
+inline QString fullDiskMessage()
+{
+    return QStringLiteral("The disk holding your log is full, so ZAF cannot save anything to it.  Your tables are "
+                          "intact and nothing has been deleted: free some space on that disk and ZAF can save again.");
+}
 
 /// Two records equal in every key field; the message begins "Key violation".
 class KeyViolation : public DatabaseError {

@@ -5,8 +5,10 @@
 #include "store/engine/table_file.h"
 #include "store/engine/text_fold.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace zaf::store {
@@ -49,7 +51,35 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+// The engine's companions that a failed opening on a full disk left behind, while they hold
+// nothing yet: a write-ahead log with frames in it is never removed.
+void removeEmptyCompanions(const QString& fileName)
+{
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QFileInfo info(fileName + QLatin1String(suffix));
+        if (info.exists() && (info.size() == 0 || suffix[1] == 's'))
+            QFile::remove(info.filePath());
+    }
+}
+
 } // namespace
+
+DatabaseError::Cause causeOf(sqlite3* db, int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return DatabaseError::Cause::Damaged;
+    case SQLITE_FULL:
+        return DatabaseError::Cause::DiskFull;
+    case SQLITE_IOERR: {
+        const int error = db ? sqlite3_system_errno(db) : 0;
+        return error == ENOSPC || error == EDQUOT ? DatabaseError::Cause::DiskFull : DatabaseError::Cause::Other;
+    }
+    default:
+        return DatabaseError::Cause::Other;
+    }
+}
 
 std::shared_ptr<SqliteFile> SqliteFile::open(const QString& path, bool create)
 {
@@ -59,28 +89,80 @@ std::shared_ptr<SqliteFile> SqliteFile::open(const QString& path, bool create)
     if (!create && !QFileInfo::exists(key))
         throw DatabaseError(QStringLiteral("Table does not exist. File: %1").arg(path));
 
+    std::shared_ptr<SqliteFile> file;
+    try {
+        file = connect(key, create, false);
+    } catch (const DatabaseError& e) {
+        if (e.cause() != DatabaseError::Cause::DiskFull)
+            throw;
+        // With no room for the shared-memory index beside the file, the file is held by this
+        // program alone and the index kept in memory: the tables stay open and readable, and
+        // writes are refused as a full disk until there is room again.
+        removeEmptyCompanions(key);
+        file = connect(key, create, true);
+    }
+    if (!create)
+        file->checkQuickly();
+    registry().insert(key, file);
+    return file;
+}
+
+std::shared_ptr<SqliteFile> SqliteFile::connect(const QString& key, bool create, bool alone)
+{
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(key.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        const DatabaseError::Cause cause = causeOf(db, rc);
         sqlite3_close(db);
-        throw DatabaseError(QStringLiteral("Cannot open table %1: %2").arg(path, message));
+        throw DatabaseError(QStringLiteral("Cannot open table %1: %2").arg(key, message), cause);
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     sqlite3_create_function(db, "zaf_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunction,
                             nullptr, nullptr);
     std::shared_ptr<SqliteFile> file(new SqliteFile(key, db));
+    file->m_heldAlone = alone;
+    if (alone)
+        file->exec("PRAGMA locking_mode=EXCLUSIVE");
     // WAL with normal syncing: each post is its own transaction and survives a killed process.
     file->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-    registry().insert(key, file);
     return file;
+}
+
+void SqliteFile::checkQuickly()
+{
+    // A damaged page shows here, at the opening, and not first in the middle of some
+    // command that happens to read it. The check reads every page but compares no index
+    // with its records, which keeps it quick enough for every opening.
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    const QString verdict = rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
+                                             : QString();
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW)
+        fail(sqlite3_errcode(m_db), QStringLiteral("checking the file"));
+    if (verdict != QLatin1String("ok"))
+        throw DatabaseError(QStringLiteral("The table file %1 is damaged (%2)").arg(m_path, verdict),
+                            DatabaseError::Cause::Damaged);
 }
 
 bool SqliteFile::isOpen(const QString& path)
 {
     return !registry().value(canonical(path)).expired();
+}
+
+void SqliteFile::closeEveryReader(const QString& path)
+{
+    const std::shared_ptr<SqliteFile> file = registry().value(canonical(path)).lock();
+    if (!file)
+        return;
+    const std::vector<Table*> readers = file->m_readers;
+    for (Table* table : readers)
+        table->close();
 }
 
 SqliteFile::SqliteFile(QString path, sqlite3* db) : m_path(std::move(path)), m_db(db) {}
@@ -269,7 +351,7 @@ void SqliteFile::exec(const QByteArray& sql)
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
         sqlite3_free(error);
-        throw DatabaseError(QStringLiteral("%1 (%2)").arg(message, m_path));
+        throw DatabaseError(QStringLiteral("%1 (%2)").arg(message, m_path), causeOf(m_db, sqlite3_extended_errcode(m_db)));
     }
 }
 
@@ -277,8 +359,14 @@ void SqliteFile::fail(int rc, const QString& context) const
 {
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
         throw KeyViolation(QStringLiteral("File: %1").arg(m_path));
-    throw DatabaseError(
-        QStringLiteral("%1 (%2; %3)").arg(QString::fromUtf8(sqlite3_errmsg(m_db)), m_path, context.left(200)));
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const DatabaseError::Cause cause = causeOf(m_db, rc);
+    // A damaged or full file is the diver's news, and a statement's text means nothing to them.
+    if (cause == DatabaseError::Cause::Damaged)
+        throw DatabaseError(QStringLiteral("The table file %1 is damaged (%2)").arg(m_path, reason), cause);
+    if (cause == DatabaseError::Cause::DiskFull)
+        throw DatabaseError(QStringLiteral("The disk holding %1 is full (%2)").arg(m_path, reason), cause);
+    throw DatabaseError(QStringLiteral("%1 (%2; %3)").arg(reason, m_path, context.left(200)));
 }
 
 StatementScope::~StatementScope()

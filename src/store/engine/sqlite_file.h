@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/engine/errors.h"
 #include "store/engine/field_def.h"
 
 #include <QByteArray>
@@ -28,6 +29,9 @@ public:
     static std::shared_ptr<SqliteFile> open(const QString& path, bool create = false);
     /// True when some table object still has this file open.
     static bool isOpen(const QString& path);
+    /// Closes every table object that still has this file open (cursors of their own
+    /// included), so that nothing of this program holds it any more.
+    static void closeEveryReader(const QString& path);
 
     ~SqliteFile();
     SqliteFile(const SqliteFile&) = delete;
@@ -35,6 +39,8 @@ public:
 
     const QString& path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
+    /// True when the file was opened on a full disk and is held by this program alone.
+    bool heldAlone() const { return m_heldAlone; }
 
     /// A cached prepared statement, reset and unbound, ready for new bindings. The cache
     /// keeps the most recently used statements up to a fixed number; a statement stays valid
@@ -78,6 +84,10 @@ public:
 
 private:
     SqliteFile(QString path, sqlite3* db);
+    /// Opens the connection; `alone` holds the file exclusively with its index in memory.
+    static std::shared_ptr<SqliteFile> connect(const QString& key, bool create, bool alone);
+    /// Throws a damaged-file error unless SQLite's quick check finds the file sound.
+    void checkQuickly();
     void rolledBack();
     void reloadReaders();
 
@@ -96,7 +106,11 @@ private:
     QHash<QByteArray, QByteArray> m_memos;
     std::vector<Table*> m_readers;
     bool m_inBatch = false;
+    bool m_heldAlone = false;
 };
+
+/// What lies behind an SQLite result code on a connection (null when there is none).
+DatabaseError::Cause causeOf(sqlite3* db, int rc);
 
 /// Resets a statement when the scope ends, so a cached statement never stays busy.
 class StatementScope {

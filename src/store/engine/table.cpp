@@ -63,6 +63,11 @@ QString Table::fileName() const
     return table_file::fileNameFor(m_path);
 }
 
+bool Table::openedOnFullDisk() const
+{
+    return m_file && m_file->heldAlone();
+}
+
 void openSecondCursor(Table& cursor, const Table& of)
 {
     cursor.close();
@@ -119,7 +124,8 @@ void Table::open()
         sqlite3_stmt* size = file->statement("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size");
         StatementScope scope(size);
         if (sqlite3_step(size) == SQLITE_ROW && sqlite3_column_int64(size, 0) > QFileInfo(fileName()).size())
-            throw DatabaseError(QStringLiteral("Table is corrupt (file too short): %1").arg(fileName()));
+            throw DatabaseError(QStringLiteral("Table is corrupt (file too short): %1").arg(fileName()),
+                                DatabaseError::Cause::Damaged);
     }
     if (m_expected) {
         checkLayout(fileLayout);
@@ -170,7 +176,8 @@ void Table::checkLayout(const TableDef& fileLayout) const
 {
     const TableDef& want = *m_expected;
     auto mismatch = [&](const QString& what) {
-        throw DatabaseError(QStringLiteral("Table %1 does not have the expected layout: %2").arg(m_path, what));
+        throw DatabaseError(QStringLiteral("Table %1 does not have the expected layout: %2").arg(m_path, what),
+                            DatabaseError::Cause::Damaged);
     };
     if (fileLayout.fields.size() != want.fields.size())
         mismatch(QStringLiteral("%1 fields instead of %2").arg(fileLayout.fields.size()).arg(want.fields.size()));

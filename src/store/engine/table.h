@@ -54,6 +54,9 @@ public:
     void open();   ///< throws DatabaseError when the file is missing, unreadable or of another layout
     void close();  ///< a pending edit or insert is discarded
     bool isOpen() const { return m_state != State::Inactive; }
+    /// True when the table was opened on a full disk: it reads, and refuses writes until
+    /// there is room again (see SqliteFile::heldAlone).
+    bool openedOnFullDisk() const;
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
 

@@ -111,6 +111,8 @@ void writeLayout(SqliteFile& file, const TableDef& def)
     }
 }
 
+TableDef readLayoutOf(SqliteFile& file);
+
 QString columnText(sqlite3_stmt* stmt, int column)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
@@ -192,6 +194,21 @@ QStringList existingFiles(const QString& tablePath)
 
 TableDef readLayout(SqliteFile& file)
 {
+    try {
+        return readLayoutOf(file);
+    } catch (const DatabaseError& e) {
+        if (e.cause() != DatabaseError::Cause::Other)
+            throw;
+        // An SQLite file without the description of its fields is no table file.
+        throw DatabaseError(QStringLiteral("%1 is no table file (%2)").arg(file.path(), e.message()),
+                            DatabaseError::Cause::Damaged);
+    }
+}
+
+namespace {
+
+TableDef readLayoutOf(SqliteFile& file)
+{
     TableDef def;
     def.name = QFileInfo(file.path()).completeBaseName();
     {
@@ -232,6 +249,8 @@ TableDef readLayout(SqliteFile& file)
         file.fail(rc, QStringLiteral("reading the layout"));
     return def;
 }
+
+} // namespace
 
 const char* const kOwnerIndex = "zaf_owner_key";
 

@@ -7,6 +7,7 @@
 #include "core/trace.h"
 #include "core/ui.h"
 #include "store/rules/dive_log_rules.h"
+#include "store/rules/damaged_table.h"
 #include "store/rules/diver_totals.h"
 #include "store/engine/errors.h"
 #include "store/rules/menu_items.h"
@@ -117,9 +118,13 @@ void TData_Form::DataCreate()
         {&DiveComputer_Table, QStringLiteral("DiveComputer")},
         {&MessageBoard_Table, QStringLiteral("MessageBoard")},
     };
-    for (const Opened& entry : order)
-        openOrCreate(entry);
+    Trouble trouble;
+    for (const Opened& entry : order) {
+        openOrCreate(entry, trouble);
+        trouble.diskFull = trouble.diskFull || entry.table->openedOnFullDisk();
+    }
     openLogViews();
+    tell(trouble);
 
     if (state.exitRequested) {
         state.otherInstance = true;
@@ -155,30 +160,68 @@ void TData_Form::openTraceTable()
     }
 }
 
-void TData_Form::openOrCreate(const Opened& entry)
+void TData_Form::openOrCreate(const Opened& entry, Trouble& trouble)
 {
     Table& table = *entry.table;
     try {
         table.open();
         return;
-    } catch (const DatabaseError&) {
-    }
-    if (QFileInfo::exists(table.fileName())) {
-        const Answer answer = ui().askYesNo(
-            QStringLiteral("Your %1 Database has become corrupt.  Delete all data and continue?").arg(entry.caption));
-        if (answer == Answer::Yes) {
-            table.close();
-            try {
-                table_file::remove(table.path());
-            } catch (const DatabaseError& e) {
-                ui().message(e.message(), MessageKind::Error);
-            }
-            appState().exitRequested = true;
+    } catch (const DatabaseError& e) {
+        if (QFileInfo::exists(table.fileName())) {
+            openingFailed(entry, e, trouble);
+            return;
         }
+    }
+    try {
+        table_file::create(table.path(), *schema::byName(table.objectName()));
+        table.open();
+    } catch (const DatabaseError& e) {
+        if (e.cause() != DatabaseError::Cause::DiskFull)
+            throw;
+        trouble.diskFull = true;
+    }
+}
+
+void TData_Form::openingFailed(const Opened& entry, const DatabaseError& error, Trouble& trouble)
+{
+    switch (error.cause()) {
+    case DatabaseError::Cause::Damaged:
+        askAboutDamage(entry);
+        return;
+    case DatabaseError::Cause::DiskFull:
+        trouble.diskFull = true;
+        return;
+    case DatabaseError::Cause::Other:
+        // Unreachable, read-only or locked says nothing about the records inside: the file
+        // stays as it is, closed for now, and is tried again at the next opening.
+        write_debug_message(QStringLiteral("TData_Form.DataCreate"), error.message());
+        if (trouble.unopened.isEmpty())
+            trouble.reason = error.message();
+        trouble.unopened.append(entry.caption);
         return;
     }
-    table_file::create(table.path(), *schema::byName(table.objectName()));
-    table.open();
+}
+
+void TData_Form::askAboutDamage(const Opened& entry)
+{
+    // No is the default: a hasty Enter must not cost the diver a table.
+    const Answer answer = ui().askYesNoDefaultNo(
+        QStringLiteral("Your %1 Database has become corrupt.  Delete all data and continue?").arg(entry.caption));
+    if (answer == Answer::Yes && setAsideDamagedTable(*entry.table, entry.caption))
+        appState().exitRequested = true;
+}
+
+void TData_Form::tell(const Trouble& trouble)
+{
+    if (trouble.diskFull)
+        ui().message(fullDiskMessage(), MessageKind::Warning);
+    if (!trouble.unopened.isEmpty())
+        ui().message(QStringLiteral("ZAF could not open your %1 %2 (%3).  Nothing was changed or deleted; ZAF "
+                                    "tries again the next time it opens its tables.")
+                         .arg(trouble.unopened.join(QStringLiteral(", ")),
+                              trouble.unopened.size() == 1 ? QStringLiteral("Database") : QStringLiteral("Databases"),
+                              trouble.reason),
+                     MessageKind::Warning);
 }
 
 void TData_Form::openLogViews()
@@ -200,6 +243,7 @@ void closedWhile(TData_Form& data, const std::function<void()>& whileClosed)
 {
     const QString procedure = QStringLiteral("TData_Form.Commit_Changes");
     write_debug_message(procedure, QStringLiteral("enter"));
+    QStringList refusedForRoom;
     for (Table* table : data.savedTables()) {
         if (table->isOpen() && table->isEditing()) {
             try {
@@ -207,11 +251,21 @@ void closedWhile(TData_Form& data, const std::function<void()>& whileClosed)
                 table->updateRecord();
                 if (table->modified())
                     table->post();
-            } catch (const DatabaseError&) {
-                // The edit stays pending; the close below drops it as it always has.
+            } catch (const DatabaseError& e) {
+                // The edit stays pending; the close below drops it as it always has. One
+                // refused for want of room was never the diver's mistake: they are told.
+                if (e.cause() == DatabaseError::Cause::DiskFull)
+                    refusedForRoom.append(table->objectName());
             }
         }
     }
+    if (!refusedForRoom.isEmpty())
+        ui().message(QStringLiteral("The disk holding your log is full, so your unsaved changes to the %1 %2 could "
+                                    "not be saved and were given up.  Free some space on that disk, then enter them "
+                                    "again.")
+                         .arg(refusedForRoom.join(QStringLiteral(", ")),
+                              refusedForRoom.size() == 1 ? QStringLiteral("record") : QStringLiteral("records")),
+                     MessageKind::Warning);
     if (data.closeHelpHook) {
         try {
             data.closeHelpHook();

@@ -2,10 +2,12 @@
 
 #include "store/engine/data_source.h"
 #include "store/engine/database.h"
+#include "store/engine/errors.h"
 #include "store/rules/drop_down_lists.h"
 #include "store/engine/table.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -111,9 +113,18 @@ private:
         Table* table;
         QString caption; ///< how the corrupt-table question names it
     };
+    /// What kept tables of one opening closed, told once when the opening is over.
+    struct Trouble {
+        bool diskFull = false;
+        QStringList unopened; ///< captions of tables that could not be opened for another reason
+        QString reason;       ///< why the first of them could not
+    };
     void pointTables();
     void openTraceTable();
-    void openOrCreate(const Opened& entry);
+    void openOrCreate(const Opened& entry, Trouble& trouble);
+    void openingFailed(const Opened& entry, const DatabaseError& error, Trouble& trouble);
+    void askAboutDamage(const Opened& entry);
+    static void tell(const Trouble& trouble);
     void openLogViews();
 
     int m_bulkDepth = 0;

@@ -1,5 +1,6 @@
 #include "store/upkeep/backup.h"
 
+#include "core/config_file.h"
 #include "core/config_record.h"
 #include "core/program_dir.h"
 #include "core/trace.h"
@@ -72,6 +73,21 @@ QString backupPath(const QString& path)
 QString backupStagingDirectory(const QString& directory)
 {
     return backupPath(directory) + QLatin1String(kStagingName);
+}
+
+QStringList knownBackupDirectories()
+{
+    QStringList dirs{backupPath(QString())};
+    for (const QString& dir : rememberedBackupDirectories())
+        if (!dirs.contains(backupPath(dir)))
+            dirs.append(backupPath(dir));
+    return dirs;
+}
+
+void finishInterruptedBackups()
+{
+    for (const QString& dir : knownBackupDirectories())
+        StagedFiles::recover(backupStagingDirectory(dir));
 }
 
 void settleTableFile(const QString& fileName)

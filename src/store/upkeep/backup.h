@@ -37,6 +37,13 @@ QString backupPath(const QString& path);
 /// Where a backup into `directory` gathers its copies before they replace the last backup.
 QString backupStagingDirectory(const QString& directory);
 
+/// The backup directories the program knows: the default one and every one a settings
+/// record remembers as the last used.
+QStringList knownBackupDirectories();
+/// Finishes (or forgets) a backup cut short in any directory the program knows, so that
+/// none of them is left a mixture of two backups; the store's opening runs it.
+void finishInterruptedBackups();
+
 /// Folds what a table file's write-ahead log holds into the file, so that the file alone is
 /// the whole table.
 void settleTableFile(const QString& fileName);

@@ -55,7 +55,9 @@ void restoreDataCommand(TData_Form& data)
     const QString path = askDirectory(QStringLiteral("Enter path to restore from."));
     if (path.isEmpty())
         return;
-    restore_data(data, path);
+    // The pictures of a backup that could not be restored would not match the data kept.
+    if (restore_data(data, path) == RestoreOutcome::Failed)
+        return;
     if (ui().askYesNo(QStringLiteral("Would you also like to restore your pictures?")) != Answer::Yes)
         return;
     mirrorPictures(withSeparator(path) + QStringLiteral("pictures"), picturesDirectory());

@@ -8,8 +8,8 @@ class TData_Form;
 /// there and offers to mirror the pictures into its `pictures` sub-directory.
 void backupDataCommand(TData_Form& data);
 /// "&Restore Data": asks for the directory, restores the store from it and offers to mirror
-/// its `pictures` sub-directory back; the pictures are offered even when the restore was
-/// declined or failed.
+/// its `pictures` sub-directory back; the pictures are offered after a restore and after a
+/// declined one, not after one that failed.
 void restoreDataCommand(TData_Form& data);
 
 } // namespace zaf::store

@@ -1,5 +1,6 @@
 #include "store/upkeep/opening_upkeep.h"
 
+#include "store/upkeep/backup.h"
 #include "store/upkeep/restore.h"
 #include "store/upkeep/table_upgrade.h"
 
@@ -8,6 +9,7 @@ namespace zaf::store {
 bool upkeepBeforeOpening()
 {
     finishInterruptedRestore();
+    finishInterruptedBackups();
     return checkTableVersion();
 }
 

@@ -12,7 +12,9 @@
 #include "store/engine/schema.h"
 #include "store/engine/sqlite_file.h"
 #include "store/engine/table.h"
+#include "store/engine/table_rescue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -38,11 +40,20 @@ bool readable(const BackupFile& file, const QString& staged, QString& error)
         table.open();
         table.close();
     } catch (const DatabaseError& e) {
-        error = e.message();
+        error = (e.cause() == DatabaseError::Cause::Damaged ? QStringLiteral("The %1 table of this backup is damaged (%2).")
+                                                            : QStringLiteral("The %1 table of this backup cannot be read (%2)."))
+                    .arg(file.table, e.message());
         return false;
     }
     // Closed, the file has folded its log back in; nothing beside it needs to go along.
     settleTableFile(staged);
+    // Opening reads the layout and the first record; a damaged page further in would only
+    // show once the restored log is read, after it had replaced a good one.
+    const QString problem = table_rescue::integrityProblem(staged);
+    if (!problem.isEmpty()) {
+        error = QStringLiteral("The %1 table of this backup is damaged (%2).").arg(file.table, problem);
+        return false;
+    }
     return true;
 }
 
@@ -74,12 +85,9 @@ bool readBackup(const QString& directory, QString& error)
             return false;
         }
     }
-    for (const BackupFile& file : set) {
-        if (!readable(file, staged.stagedPath(file.source), error)) {
-            error = dir + file.name + QStringLiteral(": ") + error;
+    for (const BackupFile& file : set)
+        if (!readable(file, staged.stagedPath(file.source), error))
             return false;
-        }
-    }
     return staged.commit(error);
 }
 
@@ -88,7 +96,7 @@ void finishInterruptedRestore()
     StagedFiles::recover(restoreStagingDirectory());
 }
 
-bool restore_data(TData_Form& data, const QString& path)
+RestoreOutcome restore_data(TData_Form& data, const QString& path)
 {
     const TraceScope trace(QStringLiteral("TMain.restore_data"));
     try {
@@ -99,17 +107,21 @@ bool restore_data(TData_Form& data, const QString& path)
                              QStringLiteral("and overwrite all current data.") + QLatin1Char('\r') +
                              QStringLiteral("Do you wish to perform the restore?");
     if (ui().askYesNo(question) != Answer::Yes)
-        return false;
+        return RestoreOutcome::Declined;
     const QString dir = backupPath(path);
     if (!QFileInfo(dir).isDir()) {
         ui().message(QStringLiteral("There is no ZAF backup to restore at this location."), MessageKind::Warning);
-        return false;
+        return RestoreOutcome::Failed;
     }
     const bool wasOpen = data.DiveLog_Table.isOpen();
     try {
         data.ZAF_Database.close();
     } catch (...) {
     }
+    // Cursors of their own that the pages, look-ups and grids opened on the tables are not
+    // the connection's: they would keep a file open that the restore must replace.
+    for (const BackupFile& file : backupSet())
+        SqliteFile::closeEveryReader(file.source);
     QString error;
     const bool restored = readBackup(dir, error);
     if (!restored)
@@ -117,7 +129,12 @@ bool restore_data(TData_Form& data, const QString& path)
     if (wasOpen)
         data.DataCreate();
     ui().setStatus(restored ? QStringLiteral("Data Restored.") : QStringLiteral("Data Restore failed!  Try again."));
-    return restored;
+    if (!restored)
+        ui().message(QStringLiteral("Your data could not be restored from %1, and your current data is unchanged.")
+                             .arg(QDir::toNativeSeparators(dir)) +
+                         QLatin1Char('\r') + error,
+                     MessageKind::Error);
+    return restored ? RestoreOutcome::Restored : RestoreOutcome::Failed;
 }
 
 } // namespace zaf::store

@@ -10,8 +10,8 @@ class TData_Form;
 QString restoreStagingDirectory();
 
 /// Copies a backup in `directory` back over the store's files, with the store closed. Every
-/// copy is checked first (each table opens with its expected layout, the configuration is one
-/// whole record); only a complete, readable backup replaces anything, and it replaces every
+/// copy is checked first (each table opens with its expected layout and passes SQLite's full
+/// integrity check, the configuration is one whole record); only a complete, readable backup replaces anything, and it replaces every
 /// file of the set or, when interrupted, is finished by the next opening of the store.
 /// False, with the reason in `error`, when nothing was replaced.
 bool readBackup(const QString& directory, QString& error);
@@ -20,10 +20,13 @@ bool readBackup(const QString& directory, QString& error);
 /// the store's opening calls it before any table opens.
 void finishInterruptedRestore();
 
-/// restore_data: asks whether to overwrite the current data, closes the store without
-/// posting pending edits, restores the backup in `path` (blank: the default directory),
-/// reopens the store and reports in the status bar. False when declined, when the
-/// directory is missing or when the backup was not restored.
-bool restore_data(TData_Form& data, const QString& path);
+/// How a restore ended.
+enum class RestoreOutcome { Declined, Restored, Failed };
+
+/// restore_data: asks whether to overwrite the current data, closes the store (every table
+/// object on its files, cursors of their own included) without posting pending edits,
+/// restores the backup in `path` (blank: the default directory), reopens the store and
+/// reports in the status bar; a restore that failed is also explained in a message.
+RestoreOutcome restore_data(TData_Form& data, const QString& path);
 
 } // namespace zaf::store

@@ -19,13 +19,14 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     /// Takes the lock in `directory` for the window title `title`; false when another
-    /// running copy holds it.
+    /// running copy holds it (a lock file that cannot be written is no other copy).
     bool acquire(const QString& directory, const QString& title);
     /// Lets go of the lock (before a new copy is started in this one's place).
     void release();
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+    int m_directoryLock = -1; ///< held instead when the lock file could not be written
 };
 
 } // namespace zaf::gui

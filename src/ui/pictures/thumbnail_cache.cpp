@@ -6,7 +6,9 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -27,6 +29,33 @@ QString diskPathOf(const QString& key)
     return programDirectory() + QStringLiteral("thumbnails/") + QString::fromLatin1(hash) + QStringLiteral(".jpg");
 }
 
+/// A thumbnail file as this cache wrote it: whole, up to the JPEG end marker. One cut short
+/// (the program killed while writing it, a full disk) still decodes, with a grey lower part,
+/// so the marker is what tells.
+QImage readWholeThumbnail(const QString& diskPath)
+{
+    QFile file(diskPath);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 4)
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (!bytes.endsWith(QByteArray("\xff\xd9", 2)))
+        return {};
+    return readPicture(diskPath);
+}
+
+/// Written under a name of its own and renamed when whole, so that no reader ever meets a
+/// thumbnail half written.
+void writeThumbnail(const QString& diskPath, const QImage& image)
+{
+    QSaveFile file(diskPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    QImageWriter writer(&file, "jpeg");
+    writer.setQuality(88);
+    if (writer.write(image))
+        file.commit();
+}
+
 } // namespace
 
 ThumbnailCache& ThumbnailCache::shared()
@@ -45,18 +74,15 @@ QImage ThumbnailCache::thumbnail(const QString& path, QSize bound)
         return *held;
 
     const QString diskPath = diskPathOf(key);
-    QImage image = readPicture(diskPath);
+    QImage image = readWholeThumbnail(diskPath);
     if (image.isNull()) {
         image = readPicture(path, bound);
         if (image.isNull())
             return {};
         ++m_scaled;
         // Only a picture that was scaled down is worth a file of its own.
-        if (QDir().mkpath(QFileInfo(diskPath).absolutePath()) && image.size() != QImageReader(path).size()) {
-            QImageWriter writer(diskPath, "jpeg");
-            writer.setQuality(88);
-            writer.write(image);
-        }
+        if (QDir().mkpath(QFileInfo(diskPath).absolutePath()) && image.size() != QImageReader(path).size())
+            writeThumbnail(diskPath, image);
     }
     m_memory.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
     return image;

@@ -74,6 +74,6 @@ int main(int argc, char** argv)
         return zaf::store::backup_data(data, directory) ? 0 : 1;
     }
     if (operation == QLatin1String("restore"))
-        return zaf::store::restore_data(data, directory) ? 0 : 1;
+        return zaf::store::restore_data(data, directory) == zaf::store::RestoreOutcome::Restored ? 0 : 1;
     return 2;
 }
