@@ -85,8 +85,8 @@ public:
     virtual bool pageControlEnabled() const { return true; }
     /// A bulk load (import, download, synchronization) is appending records.
     virtual bool bulkLoad() const { return false; }
-    /// Puts the keyboard focus on the control of that object name.
-    virtual void requestFocus(const QString& objectName) { (void)objectName; }
+    /// Puts the keyboard focus on the control of a page that shows the field of that name.
+    virtual void requestFocus(Page page, const QString& fieldName) { (void)page, (void)fieldName; }
 
     /// Caption of the dive page's depth unit button: "Feet" or "Meters".
     virtual QString depthUnitCaption() const { return QStringLiteral("Feet"); }

@@ -162,10 +162,10 @@ public:
         calls.append(QStringLiteral("show ") + QString::number(int(p)));
         FakeViewState::showPage(p);
     }
-    void requestFocus(const QString& objectName) override
+    void requestFocus(Page where, const QString& fieldName) override
     {
-        calls.append(QStringLiteral("focus ") + objectName);
-        FakeViewState::requestFocus(objectName);
+        FakeViewState::requestFocus(where, fieldName);
+        calls.append(QStringLiteral("focus ") + focusRequests.last());
     }
     QStringList calls;
 };
@@ -174,7 +174,7 @@ TEST_F(CopyDiveRecordTest, FromTheDivePageTheDiverNameFieldTakesTheFocusOnceTheD
 {
     seedDiver(QStringLiteral("Jo"), {{QStringLiteral("NumberofDives"), 57}});
     seedKimsDive({"", "", "", "", "Jo"});
-    const QString focus = QStringLiteral("focus ") + QString::fromLatin1(kDiveLogDiverNameField);
+    const QString focus = QStringLiteral("focus DiveLog.DiverName");
     const struct {
         Page page;
         store::Table* source;

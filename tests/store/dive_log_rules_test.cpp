@@ -67,7 +67,7 @@ TEST_F(DiveLogRulesTest, NewEntryCarriesOverTheDiversOwnLatestDive)
     for (const char* fresh : {"DiveSite", "MaximumDepth", "BottomTime", "AirPressureStart", "Comments", "DiveStamp",
                               "SACRate", "T2S"})
         EXPECT_TRUE(log().field(QString::fromLatin1(fresh)).isNull()) << fresh;
-    EXPECT_EQ(view.focusRequests, QStringList{QString::fromLatin1(kDiveLogDiverNameField)});
+    EXPECT_EQ(view.focusRequests, QStringList{QStringLiteral("DiveLog.DiverName")});
 }
 
 TEST_F(DiveLogRulesTest, MeasurementsAreCarriedOnlyWhenNotNegative)

@@ -93,7 +93,7 @@ TEST_F(OwnershipTest, NewRecordsTakeTheOwnerStampAndNeedALogin)
     data.DiveResources_Table.append();
     EXPECT_EQ(owner(data.DiveResources_Table), QStringLiteral("Jo"));
     EXPECT_TRUE(data.DiveResources_Table[fld::Shared].asBoolean());
-    EXPECT_EQ(view.focusRequests, QStringList{QStringLiteral("CompanyName_Edit")});
+    EXPECT_EQ(view.focusRequests, QStringList{QStringLiteral("DiveResources.CompanyName")});
     data.DiveResources_Table.cancel();
 
     login(QString(), QString());

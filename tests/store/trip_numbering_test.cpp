@@ -32,7 +32,7 @@ TEST_F(TripNumberingTest, TheFirstTripIsOneAndTheNextFollowsTheDiversOwnLast)
     EXPECT_EQ(trips()[fld::OwnerName].asString(), QStringLiteral("Jo"));
     EXPECT_FALSE(trips()[fld::StartDate].isNull());
     EXPECT_TRUE(trips().filterText().isEmpty());
-    EXPECT_EQ(view.focusRequests.value(view.focusRequests.size() - 1), QStringLiteral("TripLocation_Edit"));
+    EXPECT_EQ(view.focusRequests.value(view.focusRequests.size() - 1), QStringLiteral("TripReport.Location"));
     trips()[fld::Location].setAsString(QStringLiteral("Bonaire"));
     trips().post();
 

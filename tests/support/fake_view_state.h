@@ -20,7 +20,18 @@ public:
     Page currentPage() const override { return page; }
     bool pageControlEnabled() const override { return pageControl; }
     bool bulkLoad() const override { return bulk; }
-    void requestFocus(const QString& objectName) override { focusRequests.append(objectName); }
+    static QString pageName(Page shown)
+    {
+        static const char* const names[] = {"DiveLog",  "Divers",     "DiveSites",  "DiveResources", "TripReport",
+                                            "Equipment", "DiveComputer", "OthersLogs", "Pictures", "Search",
+                                            "Statistics", "MessageBoard", "ZafMain"};
+        return QLatin1String(names[int(shown)]);
+    }
+    /// Each request as "Page.Field" ("DiveLog.DiverName").
+    void requestFocus(Page where, const QString& fieldName) override
+    {
+        focusRequests.append(pageName(where) + QLatin1Char('.') + fieldName);
+    }
     QString depthUnitCaption() const override { return depthCaption; }
     QString diverDepthUnitCaption() const override { return diverDepthCaption; }
 

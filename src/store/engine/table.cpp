@@ -1,4 +1,5 @@
 #include "store/engine/table.h"
+#include "store/engine/table_watch.h"
 
 #include "store/engine/data_source.h"
 #include "store/engine/database.h"
@@ -47,6 +48,8 @@ Table::~Table()
         m_database->unregisterTable(this);
     for (DataSource* source : m_sources)
         source->setTable(nullptr);
+    for (TableWatch* watch : m_watches)
+        watch->m_table = nullptr;
 }
 
 void Table::setPath(const QString& path)

@@ -23,6 +23,7 @@ namespace zaf::store {
 class Database;
 class DataSource;
 class SqliteFile;
+class TableWatch;
 
 /// A table object: a cursor over one logbook table on disk, in the order of its primary key
 /// or of a named secondary index, optionally filtered. Several table objects on one file see
@@ -169,6 +170,10 @@ public:
 
 private:
     friend class RecordQuery; // answers aggregate questions with this table's SQL pieces
+    friend class TableWatch;  // adds and removes itself
+    /// Tells the watches of a post or, `deleted`, of a delete.
+    void tellWatches(bool deleted);
+    std::vector<TableWatch*> m_watches;
 
     struct OrderColumn {
         int field;

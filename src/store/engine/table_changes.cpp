@@ -204,6 +204,7 @@ void Table::post()
     m_seenGeneration = m_file->generation();
     if (onAfterPost)
         onAfterPost(*this);
+    tellWatches(false);
     notifyDataChange(nullptr);
 }
 
@@ -267,6 +268,7 @@ void Table::deleteRecord()
     m_eof = m_bof = !m_hasRecord;
     if (onAfterDelete)
         onAfterDelete(*this);
+    tellWatches(true);
     afterMove();
 }
 

@@ -147,7 +147,7 @@ bool copyDiveRecord(TData_Form& data, Table& source)
     ViewState& view = viewState();
     view.showPage(Page::DiveLog);
     if (fromDivePage)
-        view.requestFocus(QString::fromLatin1(kDiveLogDiverNameField));
+        view.requestFocus(Page::DiveLog, fld::DiverName);
     return true;
 }
 

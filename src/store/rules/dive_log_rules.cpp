@@ -136,7 +136,7 @@ void newRecord(Table& log)
         log[fld::Format].setAsInteger(diversOwnFormat(log, cfg.userName));
 
     if (viewState().currentPage() == Page::DiveLog && !viewState().bulkLoad())
-        viewState().requestFocus(QString::fromLatin1(kDiveLogDiverNameField));
+        viewState().requestFocus(Page::DiveLog, fld::DiverName);
 }
 
 void afterEdit(Table& log)

@@ -72,8 +72,8 @@ void newRecord(TData_Form& data, const TableRules& r, Table& table)
         table[fld::CopyOnServer].setAsBoolean(false);
     table[fld::LastModified].setAsDateTime(nowDayCount());
     table[fld::Shared].setAsBoolean(sharingSwitch(r.sharing));
-    if (!r.focusControl.isEmpty() && rules::mayMoveFocus(r.page))
-        viewState().requestFocus(r.focusControl);
+    if (*r.focusField.text && rules::mayMoveFocus(r.page))
+        viewState().requestFocus(r.page, r.focusField);
 }
 
 void afterEdit(TData_Form& data, const TableRules& r, Table& table)
@@ -206,7 +206,7 @@ std::vector<TableRules> tableRules(TData_Form& data)
     divers.sharing = Sharing::Contact;
     divers.eventPrefix = kEvents;
     divers.postPrefix = kEvents;
-    divers.focusControl = QStringLiteral("DiverName_Edit");
+    divers.focusField = fld::DiverName;
     divers.afterEdit = diversAfterEdit;
     divers.afterScroll = rules::diversAfterScroll;
     divers.dataChange = diversDataChange;
@@ -218,7 +218,7 @@ std::vector<TableRules> tableRules(TData_Form& data)
     site.page = Page::DiveSites;
     site.eventPrefix = kEvents;
     site.postPrefix = kData;
-    site.focusControl = QStringLiteral("DiveSite_Edit");
+    site.focusField = fld::DiveSite;
     site.afterPost = rules::diveSiteAfterPost;
     site.afterScroll = rules::diveSiteAfterScroll;
     all.push_back(site);
@@ -229,7 +229,7 @@ std::vector<TableRules> tableRules(TData_Form& data)
     resources.page = Page::DiveResources;
     resources.eventPrefix = kData;
     resources.postPrefix = kData;
-    resources.focusControl = QStringLiteral("CompanyName_Edit");
+    resources.focusField = fld::CompanyName;
     all.push_back(resources);
 
     TableRules travel;
@@ -251,7 +251,7 @@ std::vector<TableRules> tableRules(TData_Form& data)
     equipment.source = &data.Equipment_DataSource;
     equipment.page = Page::Equipment;
     equipment.eventPrefix = kData;
-    equipment.focusControl = QStringLiteral("EquipmentType_Edit");
+    equipment.focusField = fld::Type;
     equipment.onlyWhilePageShows = true;
     equipment.afterEdit = equipmentAfterEdit;
     equipment.afterPost = rules::equipmentAfterPost;

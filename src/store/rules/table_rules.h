@@ -25,7 +25,7 @@ struct TableRules {
     Sharing sharing = Sharing::Record;
     QString eventPrefix;             ///< trace prefix of new record, edit, scroll and delete
     QString postPrefix;              ///< trace prefix of before and after post; empty: no trace
-    QString focusControl;            ///< where a new record puts the focus; empty: nowhere
+    FieldName focusField{""};        ///< the field of `page` a new record puts the focus on; "": none
     bool stampsOwner = true;         ///< the new record rule writes the owner stamp
     bool onlyWhilePageShows = false; ///< the new record rule runs only while its page shows
     bool clearsCopyOnServer = false; ///< the new record rule marks the record unsent

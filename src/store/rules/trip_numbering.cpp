@@ -53,7 +53,7 @@ void newTrip(TData_Form&, Table& travel)
     travel[fld::StartDate].setAsDateTime(now);
     travel[fld::EndDate].setAsDateTime(now);
     if (mayMoveFocus(Page::TripReport))
-        viewState().requestFocus(QStringLiteral("TripLocation_Edit"));
+        viewState().requestFocus(Page::TripReport, fld::Location);
 }
 
 } // namespace zaf::store::rules

@@ -1,5 +1,7 @@
 #include "ui/application/application.h"
 
+#include "core/trace.h"
+#include "core/ui.h"
 #include "store/engine/errors.h"
 
 #include <QLineEdit>
@@ -65,8 +67,26 @@ QString currentExceptionText()
     }
 }
 
+bool toldOfFullDisk()
+{
+    try {
+        throw;
+    } catch (const store::DatabaseError& e) {
+        if (e.cause() != store::DatabaseError::Cause::DiskFull)
+            return false;
+        // Nothing to report: the diver frees space and works on.
+        write_debug_message(QStringLiteral("Exception"), e.message());
+        ui().message(store::fullDiskMessage(), MessageKind::Warning);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void handleCurrentException(ErrorHandler& handler)
 {
+    if (toldOfFullDisk())
+        return;
     if (const QString text = currentExceptionText(); !text.isEmpty())
         handler.handle(text);
 }

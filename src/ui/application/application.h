@@ -24,7 +24,12 @@ private:
 /// message, another exception's text; empty for one whose thrower has told the diver already.
 QString currentExceptionText();
 
-/// Runs `handler` on the error message of the exception being handled (call inside a catch).
+/// Tells the diver of a full disk when that is what the exception being handled says (call
+/// inside a catch); true when it was told.
+bool toldOfFullDisk();
+
+/// Runs `handler` on the error message of the exception being handled (call inside a catch),
+/// a full disk excepted: that is told as it is, not reported as a fault.
 void handleCurrentException(ErrorHandler& handler);
 
 } // namespace zaf::gui

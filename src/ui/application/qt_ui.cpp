@@ -61,11 +61,17 @@ int runBox(QDialog& box, QWidget* owner)
 }
 
 // Every box carries the program's title, as the message boxes always have.
-Answer ask(QWidget* parent, const QString& text, MessageKind kind, QMessageBox::StandardButtons buttons)
+/// A question box; `safe`, when given, is the button Enter and Escape take.
+Answer ask(QWidget* parent, const QString& text, MessageKind kind, QMessageBox::StandardButtons buttons,
+           QMessageBox::StandardButton safe = QMessageBox::NoButton)
 {
     QWidget* owner = boxOwner(parent);
     QMessageBox box(iconFor(kind), QStringLiteral("ZAF"), text, buttons, owner);
     box.setObjectName(QStringLiteral("MessageBox"));
+    if (safe != QMessageBox::NoButton) {
+        box.setDefaultButton(safe);
+        box.setEscapeButton(safe);
+    }
     return answerFor(runBox(box, owner));
 }
 
@@ -101,6 +107,11 @@ void QtUi::message(const QString& text, MessageKind kind)
 Answer QtUi::askYesNo(const QString& text, MessageKind kind)
 {
     return ask(m_parent, text, kind, QMessageBox::Yes | QMessageBox::No);
+}
+
+Answer QtUi::askYesNoDefaultNo(const QString& text, MessageKind kind)
+{
+    return ask(m_parent, text, kind, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
 }
 
 Answer QtUi::askYesNoCancel(const QString& text, MessageKind kind)

@@ -26,6 +26,7 @@ public:
 
     void message(const QString& text, MessageKind kind) override;
     Answer askYesNo(const QString& text, MessageKind kind) override;
+    Answer askYesNoDefaultNo(const QString& text, MessageKind kind) override;
     Answer askYesNoCancel(const QString& text, MessageKind kind) override;
     Answer askOkCancel(const QString& text, MessageKind kind) override;
     Answer askYesNoAll(const QString& text, MessageKind kind) override;

@@ -13,6 +13,8 @@ void reportCurrentException()
         handleCurrentException(app->errorHandler());
         return;
     }
+    if (toldOfFullDisk())
+        return;
     if (const QString text = currentExceptionText(); !text.isEmpty())
         ui().message(text, MessageKind::Error);
 }

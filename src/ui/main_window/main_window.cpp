@@ -22,6 +22,7 @@
 #include "ui/main_window/shutdown_watchdog.h"
 #include "ui/main_window/sponsor_logo.h"
 #include "ui/main_window/page_icons.h"
+#include "ui/pages/record_page.h"
 #include "ui/application/program_icon.h"
 
 #include <QAction>
@@ -616,9 +617,10 @@ bool TMain::pageControlEnabled() const
     return m_pages->isEnabled();
 }
 
-void TMain::requestFocus(const QString& objectName)
+void TMain::requestFocus(Page page, const QString& fieldName)
 {
-    if (auto* widget = findChild<QWidget*>(objectName))
+    RecordPage* shown = recordPage(page);
+    if (QWidget* widget = shown ? shown->binder().widget(fieldName) : nullptr)
         widget->setFocus();
 }
 

@@ -123,7 +123,7 @@ public:
     // --- view state
     Page currentPage() const override;
     bool pageControlEnabled() const override;
-    void requestFocus(const QString& objectName) override;
+    void requestFocus(Page page, const QString& fieldName) override;
     QString depthUnitCaption() const override;
     QString diverDepthUnitCaption() const override;
     void setUnitCaptions(Page page, const UnitCaptions& captions) override;
