@@ -123,6 +123,8 @@ struct Session {
 
 void BM_StartToUsableWindow(benchmark::State& state)
 {
+    // The home with its log is made once, before the clock runs: a start finds it made.
+    LongLogHome::of(int(state.range(0)));
     for (auto _ : state) {
         auto session = std::make_unique<Session>(int(state.range(0)));
         benchmark::DoNotOptimize(session->main.get());

@@ -9,4 +9,6 @@ if [ ! -f "$build/build.ninja" ]; then
 elif [ $# -gt 0 ]; then
   cmake -S . -B "$build" "$@"
 fi
-cmake --build "$build"
+# ZAF_BUILD_TARGETS names what to build (the program alone, say); unset: everything.
+# shellcheck disable=SC2086
+cmake --build "$build" ${ZAF_BUILD_TARGETS:+--target $ZAF_BUILD_TARGETS}

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+# The program and the help table it ships, not the tests and benchmarks.
+ZAF_BUILD_TARGETS="zaf zaf_help" scripts/build.sh
 # The sharing server the program talks to by default; it keeps running after the program
 # ends, for the next start (tools/server_kit/stop.sh stops it).
 tools/server_kit/start.sh || echo "The local sharing server kit did not start; the server commands will report that." >&2

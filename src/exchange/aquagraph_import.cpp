@@ -206,12 +206,19 @@ AquaGraphImportResult importAquaGraphFiles(store::TData_Form& data, const QStrin
         ui().message(QStringLiteral("The import was cancelled. Nothing was imported."), MessageKind::Warning);
         return AquaGraphImportResult{0, 0, true};
     }
+    if (const QString said = aquaGraphImportStatus(result); !said.isEmpty())
+        ui().setStatus(said);
+    return result;
+}
+
+QString aquaGraphImportStatus(const AquaGraphImportResult& result)
+{
     // Files stored before are no error, but the diver is told that nothing new came of them.
     if (result.imported > 0)
-        ui().setStatus(QStringLiteral("%1 dives imported.").arg(result.imported));
-    else if (result.alreadyImported > 0)
-        ui().setStatus(QStringLiteral("No new dives imported."));
-    return result;
+        return QStringLiteral("%1 dives imported.").arg(result.imported);
+    if (result.alreadyImported > 0)
+        return QStringLiteral("No new dives imported.");
+    return {};
 }
 
 } // namespace zaf::exchange

@@ -25,4 +25,8 @@ struct AquaGraphImportResult {
 AquaGraphImportResult importAquaGraphFiles(store::TData_Form& data, const QStringList& files,
                                            const ProgressFn& progress = {});
 
+/// What the status line says after an import: how many dives came in, or that none was new;
+/// empty when nothing was imported for another reason (the diver has been told why).
+QString aquaGraphImportStatus(const AquaGraphImportResult& result);
+
 } // namespace zaf::exchange

@@ -1,4 +1,5 @@
 #include "exchange/csv_exchange.h"
+#include "exchange/export_file.h"
 
 #include "core/cancel_flag.h"
 #include "core/program_dir.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zaf::exchange {
 
@@ -22,8 +22,6 @@ using store::Table;
 namespace {
 
 // How often a long command reports its progress and lets the window run.
-constexpr int StepsBetweenEvents = 100;
-
 QStringList fieldNames(Table& table)
 {
     QStringList names;
@@ -44,15 +42,11 @@ int Export_logs_to_csv(Table& table, const QString& fileName, const ProgressFn& 
     const QStringList names = fieldNames(records);
     const int total = records.recordCount();
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ui().message(QStringLiteral("The file %1 cannot be written: %2").arg(fileName, file.errorString()),
-                     MessageKind::Error);
+    ExportFile file(fileName, total, progress);
+    if (!file.open())
         return -1;
-    }
     const QString lineEnd = QStringLiteral("\r\n");
-    QString text = names.join(QLatin1Char(',')) + lineEnd + lineEnd;
-    int written = 0;
+    file.addText(names.join(QLatin1Char(',')) + lineEnd + lineEnd);
     for (records.first(); !records.eof(); records.next()) {
         QStringList values;
         values.reserve(names.size());
@@ -65,24 +59,9 @@ int Export_logs_to_csv(Table& table, const QString& fileName, const ProgressFn& 
                 values.append(QString());
             }
         }
-        text += csvLine(values) + lineEnd;
-        if (++written % StepsBetweenEvents == 0) {
-            file.write(text.toUtf8());
-            text.clear();
-            if (progress)
-                progress(total > 0 ? written * 100 / total : 100);
-            ui().processEvents();
-        }
+        file.addRow(csvLine(values) + lineEnd);
     }
-    file.write(text.toUtf8());
-    if (!file.commit()) {
-        ui().message(QStringLiteral("The file %1 cannot be written: %2").arg(fileName, file.errorString()),
-                     MessageKind::Error);
-        return -1;
-    }
-    if (progress)
-        progress(100);
-    return written;
+    return file.commit();
 }
 
 QVector<CsvTable> csvTables(store::TData_Form& data)

@@ -1,5 +1,7 @@
 #include "exchange/spreadsheet_export.h"
 
+#include "exchange/export_file.h"
+
 #include "calc/unit_conversion.h"
 #include "core/cancel_flag.h"
 #include "core/day_count.h"
@@ -11,7 +13,6 @@
 #include "store/engine/table.h"
 
 #include <QHash>
-#include <QSaveFile>
 
 namespace zaf::exchange {
 
@@ -138,48 +139,29 @@ int exportDiveLogSpreadsheet(store::Table& log, const QString& fileName, Spreads
     const QVector<Column> cols = columns(def, units);
     const int formatField = def.fieldIndex(QStringLiteral("Format"));
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ui().message(QStringLiteral("The file %1 cannot be written: %2").arg(fileName, file.errorString()),
-                     MessageKind::Error);
-        return -1;
-    }
     const QString lineEnd = QStringLiteral("\r\n");
     QStringList titles;
     for (const Column& c : cols)
         titles.append(spreadsheetValue(c.title));
-    QString text = QChar(0xfeff) + titles.join(QLatin1Char(',')) + lineEnd;
 
     // One query reads the dives the log shows, without moving the page's cursor.
     store::RecordQuery query(log, log.filter());
     const QVector<QVariantList> counted = query.aggregate({{store::RecordQuery::Column::Kind::Count, {}}});
     const int total = std::max(1, counted.isEmpty() ? 0 : counted[0].value(0).toInt());
+    ExportFile file(fileName, total, progress);
+    if (!file.open())
+        return -1;
+    file.addText(QChar(0xfeff) + titles.join(QLatin1Char(',')) + lineEnd);
     auto rows = query.rows();
-    int written = 0;
     while (rows.next()) {
         const bool recordMetric = calc::isMetric(rows.value(formatField).toString());
         QStringList values;
         values.reserve(cols.size());
         for (const Column& c : cols)
             values.append(spreadsheetValue(valueText(c, rows.value(c.field), recordMetric, units)));
-        text += values.join(QLatin1Char(',')) + lineEnd;
-        if (++written % 100 == 0) {
-            file.write(text.toUtf8());
-            text.clear();
-            if (progress)
-                progress(std::min(100, written * 100 / total));
-            ui().processEvents();
-        }
+        file.addRow(values.join(QLatin1Char(',')) + lineEnd);
     }
-    file.write(text.toUtf8());
-    if (!file.commit()) {
-        ui().message(QStringLiteral("The file %1 cannot be written: %2").arg(fileName, file.errorString()),
-                     MessageKind::Error);
-        return -1;
-    }
-    if (progress)
-        progress(100);
-    return written;
+    return file.commit();
 }
 
 } // namespace zaf::exchange

@@ -208,6 +208,7 @@ TEST_F(CurlFtp, ADisconnectFromAnEventWaitsForTheRunningTransferToStop)
     client.connect();
     EXPECT_TRUE(client.connected());
     EXPECT_NO_THROW(client.download(QStringLiteral("/home/zaf/user_data/timer.bin"), target));
+    EXPECT_TRUE(readFile(target) == QByteArray(8 << 20, 't')) << "the whole file, byte for byte";
 }
 
 } // namespace

@@ -295,7 +295,7 @@ TEST_F(Updating, AnUpgradeTheServerDoesNotHaveIsReported)
     updates.Timer5Timer();
     EXPECT_TRUE(window.calls.contains(QStringLiteral("backup")));
     EXPECT_TRUE(window.started.isEmpty());
-    EXPECT_FALSE(ui.messages.isEmpty());
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Error downloading upgrade.  Please try again.")});
 }
 
 } // namespace

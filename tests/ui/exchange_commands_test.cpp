@@ -100,6 +100,12 @@ TEST_F(ExchangeCommandsTest, AquaGraphImportTakesEveryChosenFile)
     EXPECT_EQ(count(data->DiveComputer_Table), 2);
     EXPECT_EQ(count(data->DiveLog_Table), 2);
     EXPECT_EQ(main->currentPage(), Page::DiveLog);
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("2 dives imported.")) << "the page shown keeps the import's word";
+
+    // The same files again: nothing new, and the window says so.
+    widget<QAction>(main.get(), "ImportAquaLand1Item")->trigger();
+    EXPECT_EQ(count(data->DiveLog_Table), 2);
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("No new dives imported."));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "store/engine/schema.h"
 #include "ui/dialogs/contact.h"
+#include "ui/dialogs/help_topics.h"
+#include "ui/dialogs/help_window.h"
 #include "ui/main_window/shutdown_watchdog.h"
 
 #include <QAction>
@@ -223,6 +225,33 @@ TEST_F(MainWindowTest, FirstDisplayShowsLogosWithBothFilesAndFillsTheComputerSel
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("Press F1 for help"));
 }
 
+// The manual and the release notes are the help the program ships: nothing on the web.
+TEST_F(MainWindowTest, TheManualAndTheReleaseNotesOpenTheShippedHelp)
+{
+    start();
+    QList<QUrl> handed;
+    main->system.openUrl = [&](const QUrl& url) {
+        handed << url;
+        return true;
+    };
+    QString shipped = QStringLiteral(ZAF_SHIPPED_HELP_DB);
+    shipped.chop(3);
+    store::Table table(QStringLiteral("ZAFHelp"));
+    table.setPath(shipped);
+    table.setDefinition(store::schema::zafHelp());
+    gui::HelpWindow help(table);
+    gui::setHelpWindow(&help);
+    widget<QAction>(main.get(), "OnlineManualItem")->trigger();
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_EQ(help.currentTopic(), gui::help_topic::MainWindow);
+    widget<QAction>(main.get(), "ReleaseNotesItem")->trigger();
+    EXPECT_EQ(help.currentTopic(), gui::help_topic::ReleaseNotes);
+    EXPECT_EQ(help.findChild<QLabel*>(QStringLiteral("Help_Caption"))->text(), QStringLiteral("Release Notes"));
+    gui::setHelpWindow(nullptr);
+    EXPECT_TRUE(handed.isEmpty()) << "no web address";
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
 // A computer without a browser or mail program still tells the diver where the link leads.
 TEST_F(MainWindowTest, AHelpLinkThatNothingOpensSaysSoAndNamesTheAddress)
 {
@@ -233,11 +262,11 @@ TEST_F(MainWindowTest, AHelpLinkThatNothingOpensSaysSoAndNamesTheAddress)
         handed << url;
         return opens;
     };
-    const QString manual = gui::vendorWebSite() + QStringLiteral("/zaf/manual/ZAFManual.html");
-    widget<QAction>(main.get(), "OnlineManualItem")->trigger();
-    ASSERT_EQ(handed, QList<QUrl>{QUrl(manual)});
+    const QString site = gui::vendorWebSite();
+    widget<QAction>(main.get(), "VendorWebSiteItem")->trigger();
+    ASSERT_EQ(handed, QList<QUrl>{QUrl::fromUserInput(site)});
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages[0].contains(manual)) << ui.messages[0].toStdString();
+    EXPECT_TRUE(ui.messages[0].contains(site)) << ui.messages[0].toStdString();
 
     opens = true;
     ui.messages.clear();

@@ -1,6 +1,7 @@
 #include "core/config_record.h"
 #include "store/field_names.h"
 #include "ui/dialogs/configuration_form.h"
+#include "ui/dialogs/contact.h"
 #include "ui/server/file_transfer_window.h"
 #include "ui/server/server_commands.h"
 #include "ui_fixture.h"
@@ -89,17 +90,17 @@ TEST_F(ServerCommandsTest, WebLinksAskWhenTheServerCannotBeReached)
         opened << url;
         return true;
     };
-    auto* manual = widget<QAction>(main.get(), "OnlineManualItem");
+    auto* site = widget<QAction>(main.get(), "VendorWebSiteItem");
     ui.answers.push_back(Answer::No);
-    manual->trigger();
+    site->trigger();
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(ui.messages.last(), QStringLiteral("This manual is on the web.  You must connect to the internet first."));
+    EXPECT_EQ(ui.messages.last(), QStringLiteral("You must connect to the internet first."));
     EXPECT_EQ(ui.questions.last(), QStringLiteral("ZAF could not connect to the server.  Are you connected to the internet?"));
 
     ui.answers.push_back(Answer::Yes);
-    widget<QAction>(main.get(), "ReleaseNotesItem")->trigger();
+    widget<QAction>(main.get(), "EmailSupportItem")->trigger();
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].toString().endsWith(QStringLiteral("zaf_rn.html")));
+    EXPECT_EQ(opened[0], QUrl(QStringLiteral("mailto:") + gui::supportMailAddress()));
 }
 
 TEST_F(ServerCommandsTest, ASharingSwitchReStampsTheDiversRecords)

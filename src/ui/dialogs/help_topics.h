@@ -33,6 +33,7 @@ inline constexpr int FeedbackAndNews = 42;
 inline constexpr int WebMenu = 45;
 inline constexpr int HelpMenu = 50;
 inline constexpr int AboutBox = 51;
+inline constexpr int ReleaseNotes = 52; ///< what this version brings; the Help menu's "&Release Notes"
 inline constexpr int DebugMenu = 55;
 
 // Pages of the main window, in page-picker order: page n has topic 100 + n.
@@ -65,7 +66,7 @@ inline constexpr int PelagicFirstDownload = 9102;
 inline constexpr std::array All{
     Fallback, MainWindow, Login, FileMenu, Configuration, LoginAsNewDiver, ImportMenu, ExportMenu,
     SaveBackupRestore, PrintMenu, EditMenu, FindCommands, ToolsMenu, Calculators, ListEditor,
-    SortAllDives, ServerMenu, Synchronization, FeedbackAndNews, WebMenu, HelpMenu, AboutBox, DebugMenu,
+    SortAllDives, ServerMenu, Synchronization, FeedbackAndNews, WebMenu, HelpMenu, AboutBox, ReleaseNotes, DebugMenu,
     DiveLogPage, DiversPage, DiveSitesPage, DiveResourcesPage, TripReportPage, EquipmentPage,
     DiveComputerPage, OthersLogsPage, PicturesPage, SearchPage, StatisticsPage, MessageBoardPage,
     ZafMainPage, DiveLogGasMixture, DiveLogSafety, SampleDataOffer, SampleDataDownload,

@@ -176,11 +176,15 @@ void ExchangeFeature::importAquaGraph1()
     const QStringList files = wgmChooser()(&m_window.window());
     if (files.isEmpty())
         return;
+    exchange::AquaGraphImportResult result;
     {
         LongOperation operation(m_window);
-        exchange::importAquaGraphFiles(m_data, files, percentOf(operation));
+        result = exchange::importAquaGraphFiles(m_data, files, percentOf(operation));
     }
     m_window.showPage(Page::DiveLog);
+    // The page shown has its own word for the status line; the import's stays.
+    if (const QString said = exchange::aquaGraphImportStatus(result); !said.isEmpty())
+        ui().setStatus(said);
     write_debug_message(kAquaGraphTrace, QStringLiteral("exit"));
 }
 

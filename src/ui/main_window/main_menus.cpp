@@ -6,6 +6,7 @@
 #include "ui/dialogs/contact.h"
 #include "ui/dialogs/help_keys.h"
 #include "ui/dialogs/help_topics.h"
+#include "ui/dialogs/help_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/application/window_feature.h"
 
@@ -213,10 +214,10 @@ void TMain::buildMenus()
         {WindowCommand::Cut, [] { editFocusedText(EditCommand::Cut); }},
         {WindowCommand::Paste, [] { editFocusedText(EditCommand::Paste); }},
         {WindowCommand::DropDownListEditor, [this] { openDropDownListEditor(); }},
-        {WindowCommand::OnlineManual, [this] { openWebLink(vendorWebSite() + QStringLiteral("/zaf/manual/ZAFManual.html"),
-                                                  QStringLiteral("This manual is on the web.  You must connect to the internet first.")); }},
-        {WindowCommand::ReleaseNotes, [this] { openWebLink(vendorWebSite() + QStringLiteral("/zaf/manual/zaf_rn.html"),
-                                                  QStringLiteral("The release notes are on the web.  You must connect to the internet first.")); }},
+        // The manual and the release notes are the help the program ships, so they open
+        // without a connection and never point at pages that are not there.
+        {WindowCommand::OnlineManual, [] { show_help(help_topic::MainWindow); }},
+        {WindowCommand::ReleaseNotes, [] { show_help(help_topic::ReleaseNotes); }},
         {WindowCommand::EmailSupport, [this, kOffline] { openWebLink(QStringLiteral("mailto:") + supportMailAddress(), kOffline); }},
         {WindowCommand::VendorWebSite, [this, kOffline] { openWebLink(vendorWebSite(), kOffline); }},
     };
