@@ -82,21 +82,25 @@ QString TComPort::devicePath() const
 void TComPort::open()
 {
     close();
-    const QByteArray path = devicePath().toLocal8Bit();
+    const QString device = devicePath();
+    const auto refused = [&device](int error) {
+        return EComPort(errorNumber("Unable to open com port: ", error), error, device);
+    };
+    const QByteArray path = device.toLocal8Bit();
     const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw EComPort(errorNumber("Unable to open com port: ", errno));
+        throw refused(errno);
     // The line belongs to this program alone while it is open: a second opener of the
     // terminal is refused, and so is another program that takes the lock the same way.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno == EWOULDBLOCK ? EBUSY : errno;
         ::close(fd);
-        throw EComPort(errorNumber("Unable to open com port: ", error));
+        throw refused(error);
     }
     if (::ioctl(fd, TIOCEXCL) != 0 && !noModemLines(errno)) {
         const int error = errno;
         ::close(fd);
-        throw EComPort(errorNumber("Unable to open com port: ", error));
+        throw refused(error);
     }
     m_fd = fd;
     applySettings();
