@@ -2,7 +2,9 @@
 
 #include "core/ini_settings.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -62,6 +64,32 @@ QString comDevicePath(int port)
     const QString named = ini.value(QString::fromLatin1(kSerialPortsSection), QStringLiteral("COM%1").arg(port + 1))
                               .trimmed();
     return named.isEmpty() ? defaultComDevicePath(port) : named;
+}
+
+bool setComDevicePath(int port, const QString& device)
+{
+    IniFile ini(quorvaneIniPath());
+    ini.load();
+    ini.setValue(QString::fromLatin1(kSerialPortsSection), QStringLiteral("COM%1").arg(port + 1), device.trimmed());
+    return ini.save();
+}
+
+QStringList presentSerialDevices(const QString& devFolder)
+{
+    const auto entries = [](const QString& folder, const QStringList& patterns) {
+        const QDir dir(folder);
+        QStringList names = dir.entryList(patterns, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        // ttyUSB10 after ttyUSB9, not after ttyUSB1.
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return a.size() != b.size() ? a.size() < b.size() : a < b;
+        });
+        QStringList paths;
+        for (const QString& name : names)
+            paths << dir.filePath(name);
+        return paths;
+    };
+    return entries(devFolder + QStringLiteral("/serial/by-id"), {})
+           + entries(devFolder, {QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")});
 }
 
 TComPort::TComPort()
