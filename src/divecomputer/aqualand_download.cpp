@@ -31,6 +31,9 @@ QByteArray readWatch(Download& d)
         d.pause.wait(300);
         const QByteArray portion = line.read(kAqualandPortion, true);
         bytes += portion;
+        // The watch does not say how much it will send: a count of bytes without a total.
+        d.report(QStringLiteral("Reading the watch: %1 bytes").arg(bytes.size()));
+        d.count(bytes.size());
         if (portion.size() != kAqualandPortion)
             break;
     }
@@ -50,7 +53,7 @@ void showStoredDive(store::TData_Form& data, const DiveComputerRecord& r)
 void process_ha_data(Download& d)
 {
     write_debug_message(kProcedure, QStringLiteral("Enter"));
-    ui().setStatus(QStringLiteral("Downloading watch data"));
+    d.report(QStringLiteral("Downloading watch data"));
     LineSettings& s = d.line.settings();
     s.Port = configuredPort();
     s.Baud = BaudRate::br4800;
@@ -58,9 +61,10 @@ void process_ha_data(Download& d)
         d.line.open();
     } catch (const EComPort& e) {
         write_debug_message(kProcedure, e.message());
-        ui().message(portInUseMessage(), MessageKind::Error);
+        ui().message(portOpenMessage(e), MessageKind::Error);
         return;
     }
+    d.count(0);
     QByteArray bytes;
     try {
         bytes = readWatch(d);
@@ -82,14 +86,14 @@ void process_ha_data(Download& d)
                                     "the watch into the communication unit?"));
         return;
     }
-    ui().setStatus(QStringLiteral("Processing Dive Log data"));
+    d.report(QStringLiteral("Processing Dive Log data"));
     const AqualandDive dive = decodeAqualand(digits, d.supportAddress);
     if (!dive.dateError.isEmpty())
         ui().message(dive.dateError, MessageKind::Error);
     if (digits.indexOf(QStringLiteral("EF"), 64) >= 0)
-        ui().setStatus(QStringLiteral("Processing Temperature Log data"));
+        d.report(QStringLiteral("Processing Temperature Log data"));
 
-    ui().setStatus(QStringLiteral("Adding Record to Database"));
+    d.report(QStringLiteral("Adding Record to Database"));
     bool duplicate = false;
     if (dive.knownUnits) {
         d.data.bulkWrite([&] { duplicate = !appendDiveComputerRecord(d.data, dive.record); });

@@ -2,7 +2,9 @@
 
 #include "core/ini_settings.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -64,6 +66,32 @@ QString comDevicePath(int port)
     return named.isEmpty() ? defaultComDevicePath(port) : named;
 }
 
+bool setComDevicePath(int port, const QString& device)
+{
+    IniFile ini(quorvaneIniPath());
+    ini.load();
+    ini.setValue(QString::fromLatin1(kSerialPortsSection), QStringLiteral("COM%1").arg(port + 1), device.trimmed());
+    return ini.save();
+}
+
+QStringList presentSerialDevices(const QString& devFolder)
+{
+    const auto entries = [](const QString& folder, const QStringList& patterns) {
+        const QDir dir(folder);
+        QStringList names = dir.entryList(patterns, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        // ttyUSB10 after ttyUSB9, not after ttyUSB1.
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return a.size() != b.size() ? a.size() < b.size() : a < b;
+        });
+        QStringList paths;
+        for (const QString& name : names)
+            paths << dir.filePath(name);
+        return paths;
+    };
+    return entries(devFolder + QStringLiteral("/serial/by-id"), {})
+           + entries(devFolder, {QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")});
+}
+
 TComPort::TComPort()
 {
     settings().Baud = BaudRate::br9600;
@@ -82,21 +110,25 @@ QString TComPort::devicePath() const
 void TComPort::open()
 {
     close();
-    const QByteArray path = devicePath().toLocal8Bit();
+    const QString device = devicePath();
+    const auto refused = [&device](int error) {
+        return EComPort(errorNumber("Unable to open com port: ", error), error, device);
+    };
+    const QByteArray path = device.toLocal8Bit();
     const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw EComPort(errorNumber("Unable to open com port: ", errno));
+        throw refused(errno);
     // The line belongs to this program alone while it is open: a second opener of the
     // terminal is refused, and so is another program that takes the lock the same way.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno == EWOULDBLOCK ? EBUSY : errno;
         ::close(fd);
-        throw EComPort(errorNumber("Unable to open com port: ", error));
+        throw refused(error);
     }
     if (::ioctl(fd, TIOCEXCL) != 0 && !noModemLines(errno)) {
         const int error = errno;
         ::close(fd);
-        throw EComPort(errorNumber("Unable to open com port: ", error));
+        throw refused(error);
     }
     m_fd = fd;
     applySettings();

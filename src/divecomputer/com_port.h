@@ -3,6 +3,7 @@
 #include "divecomputer/serial_line.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace zaf::divecomputer {
 
@@ -15,6 +16,12 @@ inline constexpr const char* kSerialPortsSection = "Serial Ports";
 QString comDevicePath(int port);
 /// The default device of port `port`, used when the settings file names none.
 QString defaultComDevicePath(int port);
+/// Names `device` as the device behind port `port` (0 … 7) in the settings file; false
+/// when the file cannot be written.
+bool setComDevicePath(int port, const QString& device);
+/// The serial cables present under `devFolder`: their lasting names in serial/by-id first,
+/// then the ttyUSB and ttyACM devices, in number order.
+QStringList presentSerialDevices(const QString& devFolder = QStringLiteral("/dev"));
 
 /// The serial port on a termios device. The line is opened for this program alone (no
 /// second program can open it while it is held), carries raw 8-bit data and never waits

@@ -8,6 +8,8 @@
 #include "store/rules/data_form.h"
 #include "store/field_names.h"
 
+#include <cerrno>
+
 namespace zaf::divecomputer {
 
 void Download::report(const QString& text) const
@@ -17,6 +19,13 @@ void Download::report(const QString& text) const
     else
         ui().setStatus(text);
 }
+
+void Download::count(qint64 done, qint64 total) const
+{
+    if (progress)
+        progress->setCount(done, total);
+}
+
 namespace {
 
 /// How long a reply may go on growing, in settle rounds of a second. The largest memory of
@@ -41,6 +50,32 @@ void settle(Download& d)
 QString portInUseMessage()
 {
     return QStringLiteral("COM Port not present or in use.");
+}
+
+QString portOpenMessage(const EComPort& error)
+{
+    const QString port = config().downloadPort;
+    const QString where = error.device().isEmpty() ? port : QStringLiteral("%1 (%2)").arg(port, error.device());
+    switch (error.systemError()) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return QStringLiteral("%1 is not present.\rPlug in the dive computer's cable, or pick the device behind %2 "
+                              "beside the Port box on the Dive Computer page.")
+            .arg(where, port);
+    case EACCES:
+    case EPERM:
+        // Serial devices belong to the dialout group; a member may use them after logging in again.
+        return QStringLiteral("You may not use %1: permission denied.\rSerial ports are open to the members of the "
+                              "dialout group: add yourself to it (sudo adduser $USER dialout), then log out and back "
+                              "in.")
+            .arg(where);
+    case EBUSY:
+        return QStringLiteral("%1 is in use by another program.\rClose the program that holds it, then try again.")
+            .arg(where);
+    default:
+        return portInUseMessage() + QStringLiteral("\r(%1)").arg(error.message());
+    }
 }
 
 QByteArray collect(Download& d)
@@ -108,10 +143,12 @@ void Button19Click(Download& d)
     const ModelInfo* model = modelInfo(type);
     if (model && model->protocol == Protocol::MatrixMaster) {
         // The Matrix Master has a download of its own, on the serial or the printer port.
-        if (d.pelagicDownload) {
-            const Enabled button(d);
-            d.pelagicDownload();
+        if (!d.pelagicDownload) {
+            ui().message(QStringLiteral("The Matrix Master download is not available in this version of ZAF."));
+            return;
         }
+        const Enabled button(d);
+        d.pelagicDownload();
         return;
     }
     if (comPortNumber(config().downloadPort) < 0) {

@@ -29,10 +29,15 @@ struct Download {
     /// Says what the download does now: through the progress when there is one (which
     /// shows it in the status line too), else in the status line.
     void report(const QString& text) const;
+    /// Says how far it has come: `done` of `total` steps, a total of 0 when not known.
+    void count(qint64 done, qint64 total = 0) const;
 };
 
 /// "COM Port not present or in use."
 QString portInUseMessage();
+/// What the diver is told when the configured port cannot be opened: whether its device is
+/// missing, refused to this user (and how to be let in) or held by another program.
+QString portOpenMessage(const EComPort& error);
 
 /// The Download command: downloads from the configured computer on the configured port.
 void Button19Click(Download& download);

@@ -11,7 +11,18 @@ namespace zaf::divecomputer {
 /// ("Unable to open com port: 2", "Operation failed: 5", …).
 class EComPort : public TextError {
 public:
-    using TextError::TextError;
+    /// `systemError` is the errno behind the failure (0: none known), `device` the device
+    /// the port stands for (empty: not known).
+    explicit EComPort(const QString& message, int systemError = 0, const QString& device = {})
+        : TextError(message), m_systemError(systemError), m_device(device)
+    {
+    }
+    int systemError() const { return m_systemError; }
+    const QString& device() const { return m_device; }
+
+private:
+    int m_systemError;
+    QString m_device;
 };
 
 enum class BaudRate { br110, br300, br600, br1200, br2400, br4800, br9600, br14400, br19200, br38400,

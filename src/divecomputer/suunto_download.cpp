@@ -23,8 +23,6 @@ const QByteArray kNextDive = QByteArray::fromHex("09A5AC");
 
 const QString kCommunicationError = QStringLiteral(
     "There was an error communicating to the dive computer.\rPlease check connections and port settings then try again.");
-const QString kDamagedDive = QStringLiteral(
-    "There was an error in this dive transfer.\rSome of the dive's data arrived damaged, so the dive was not stored.");
 const QString kStoppedAnswering = QStringLiteral(
     "The dive computer stopped answering.\rThe dive it was sending was not stored; the dives it sent before are kept.");
 const QString kLineLost = QStringLiteral("The connection to the dive computer was lost (%1).\r"
@@ -77,19 +75,42 @@ QString identify(Download& d, const SuuntoProtocol& p)
     return suuntoIdentification(reply, p.family);
 }
 
-/// Walks the computer's dives, newest first, and returns those that arrived whole.
-std::vector<DiveComputerRecord> readDives(Download& d, const SuuntoProtocol& p, const QString& id, bool metric)
+/// The reply without the command in front of it: a cable that hears its own line sends
+/// every command straight back before the computer answers. A dive reply cannot start with
+/// the command itself, as its second byte is a count of at most 32, not the command's 0xA5.
+QByteArray withoutEcho(const QByteArray& reply, const QByteArray& command)
+{
+    return reply.startsWith(command) ? reply.mid(command.size()) : reply;
+}
+
+/// One message for all the dives that arrived damaged, once the download is over.
+QString damagedDivesMessage(int damaged)
+{
+    return damaged == 1 ? QStringLiteral("1 dive arrived damaged and was not stored; the dives that arrived whole are "
+                                         "stored.\rCheck the connection and download again to fetch it.")
+                        : QStringLiteral("%1 dives arrived damaged and were not stored; the dives that arrived whole "
+                                         "are stored.\rCheck the connection and download again to fetch them.")
+                              .arg(damaged);
+}
+
+/// Walks the computer's dives, newest first, and returns those that arrived whole; `damaged`
+/// counts those that did not.
+std::vector<DiveComputerRecord> readDives(Download& d, const SuuntoProtocol& p, const QString& id, bool metric,
+                                          int& damaged)
 {
     std::vector<DiveComputerRecord> dives;
     QByteArray command = kFirstDive;
     QByteArray data;
+    // How many dives the computer holds shows only at the last: a count without a total.
+    int read = 0;
     do {
         if (p.family == SuuntoFamily::Cobra)
             write_debug_message(p.procedure, QStringLiteral("Getting dive"));
-        d.report(QStringLiteral("Downloading dive %1").arg(dives.size() + 1));
+        d.report(QStringLiteral("Downloading dive %1").arg(read + 1));
+        d.count(read);
         QByteArray reply;
         try {
-            reply = exchange(d, command, p.diveWait, p.divePurge);
+            reply = withoutEcho(exchange(d, command, p.diveWait, p.divePurge), command);
         } catch (const EComPort& e) {
             ui().message(kLineLost.arg(e.message()), MessageKind::Error);
             break;
@@ -101,18 +122,18 @@ std::vector<DiveComputerRecord> readDives(Download& d, const SuuntoProtocol& p, 
             ui().message(kStoppedAnswering, MessageKind::Error);
             break;
         }
+        ++read;
         data = assembleSuuntoDive(reply);
         if (!suuntoPacketsIntact(reply)) {
-            ui().message(kDamagedDive, MessageKind::Error);
+            ++damaged;
             continue;
         }
         if (data.size() <= 5)
             continue;
         try {
             dives.push_back(decodeSuuntoDive(data, p.family, p.computerType, id, metric));
-        } catch (const DiveTransferError& e) {
-            if (!cancelRequested())
-                ui().message(e.message(), MessageKind::Error);
+        } catch (const DiveTransferError&) {
+            ++damaged;
         }
     } while (data.size() > 4 && !cancelRequested());
     return dives;
@@ -128,10 +149,11 @@ void download(Download& d, const SuuntoProtocol& p)
         d.line.open();
     } catch (const EComPort& e) {
         write_debug_message(p.procedure, e.message());
-        ui().message(portInUseMessage(), MessageKind::Error);
+        ui().message(portOpenMessage(e), MessageKind::Error);
         return;
     }
     write_debug_message(p.procedure, QStringLiteral("Port Open"));
+    d.report(QStringLiteral("Connecting to the dive computer"));
     QString id;
     try {
         id = identify(d, p);
@@ -147,19 +169,22 @@ void download(Download& d, const SuuntoProtocol& p)
         write_debug_message(p.procedure, QStringLiteral("Got ID"));
 
     std::vector<DiveComputerRecord> dives;
+    int damaged = 0;
     try {
         d.line.purgeAll();
         d.line.setRts(true);
-        dives = readDives(d, p, id, metric);
+        dives = readDives(d, p, id, metric, damaged);
     } catch (const EComPort& e) {
         ui().message(kLineLost.arg(e.message()), MessageKind::Error);
     }
     d.line.close();
+    if (damaged > 0)
+        ui().message(damagedDivesMessage(damaged), MessageKind::Error);
 
     // The dives that arrived whole are stored together: all of them or, should the store
     // fail, none.
     int stored = 0;
-    ui().setStatus(QStringLiteral("Storing the downloaded dives"));
+    d.report(QStringLiteral("Storing the downloaded dives"));
     // The page shows the records once they are all in, not each field as it is filled.
     store::Table& records = d.data.DiveComputer_Table;
     records.disableControls();

@@ -3,10 +3,14 @@
 #include "divecomputer/hyper_aqualand.h"
 
 #include "core/cancel_flag.h"
+#include "core/dive_computer_models.h"
+#include "core/progress.h"
 #include "core/trace.h"
 #include "fake_computer.h"
 #include "store/field_names.h"
 #include "store/store_rules_fixture.h"
+
+#include <cerrno>
 
 namespace zaf::test {
 namespace {
@@ -20,6 +24,14 @@ const QString kCobraNoData = QStringLiteral(
     "No data was downloaded.  Either there was an error or there are no new dives logged in the dive computer.");
 const QString kSpyderNoData = QStringLiteral(
     "No data was downloaded.  Either there was an error or there are no dives logged in the dive computer.");
+
+/// Keeps what a download tells its progress, in order.
+struct RecordingProgress : Progress {
+    QStringList texts;
+    QList<QPair<qint64, qint64>> counts;
+    void setText(const QString& text) override { texts << text; }
+    void setCount(qint64 done, qint64 total) override { counts.append({done, total}); }
+};
 
 SuuntoDiveBytes diveNumbered(int number, int day)
 {
@@ -134,8 +146,18 @@ TEST_F(DownloadTest, FailuresBeforeTheDives)
     const QString communication = QStringLiteral("There was an error communicating to the dive computer.\rPlease check "
                                                  "connections and port settings then try again.");
     const Case cases[] = {
-        {"port missing or busy", [](FakeComputer& l) { l.openFails = true; },
-         QStringLiteral("COM Port not present or in use.")},
+        {"device missing", [](FakeComputer& l) { l.openError = ENOENT; },
+         QStringLiteral("COM3 (/dev/ttyUSB2) is not present.\rPlug in the dive computer's cable, or pick the device "
+                        "behind COM3 beside the Port box on the Dive Computer page.")},
+        {"permission refused", [](FakeComputer& l) { l.openError = EACCES; },
+         QStringLiteral("You may not use COM3 (/dev/ttyUSB2): permission denied.\rSerial ports are open to the "
+                        "members of the dialout group: add yourself to it (sudo adduser $USER dialout), then log out "
+                        "and back in.")},
+        {"held by another program", [](FakeComputer& l) { l.openError = EBUSY; },
+         QStringLiteral("COM3 (/dev/ttyUSB2) is in use by another program.\rClose the program that holds it, then "
+                        "try again.")},
+        {"another failure", [](FakeComputer& l) { l.openError = EIO; },
+         QStringLiteral("COM Port not present or in use.\r(Unable to open com port: 5)")},
         {"no answer", [](FakeComputer& l) { l.answer = nullptr; }, communication},
         // An answer that comes before the line turns round is purged with the echo.
         {"answer too early", [](FakeComputer& l) { l.delayMs = 50; }, communication},
@@ -154,20 +176,43 @@ TEST_F(DownloadTest, FailuresBeforeTheDives)
     }
 }
 
-TEST_F(DownloadTest, ADamagedDiveIsSkippedAndTheOthersAreStored)
+TEST_F(DownloadTest, DamagedDivesAreCountedAndToldOnceAtTheEnd)
 {
+    // A noisy line: two of four dives arrive with a wrong check byte.
     suunto.dives.push_back(diveNumbered(10, 7));
+    suunto.dives.push_back(diveNumbered(9, 6));
     suunto.tamper = [](int n, QByteArray& reply) {
-        if (n == 1)
+        if (n == 1 || n == 2)
             reply[5] = char(reply[5] ^ 0x20);
     };
     dc::Download d = download();
     dc::process_Cobra_data(d, QStringLiteral("Cobra"));
-    ASSERT_EQ(ui.messages.size(), 2);
-    EXPECT_TRUE(ui.messages.at(0).startsWith(QStringLiteral("There was an error in this dive transfer.\r")));
-    EXPECT_EQ(ui.messages.at(1), kComplete);
+    EXPECT_EQ(ui.messages, (QStringList{"2 dives arrived damaged and were not stored; the dives that arrived whole "
+                                        "are stored.\rCheck the connection and download again to fetch them.",
+                                        kComplete}));
     EXPECT_EQ(storedDives(), 2);
     EXPECT_FALSE(data.DiveComputer_Table.locate({QStringLiteral("DiveNumber")}, {11}));
+    EXPECT_FALSE(data.DiveComputer_Table.locate({QStringLiteral("DiveNumber")}, {10}));
+}
+
+TEST_F(DownloadTest, AnEchoingCableStillDeliversEveryDive)
+{
+    for (const bool spyder : {false, true}) {
+        SCOPED_TRACE(spyder ? "Spyder" : "Cobra");
+        FakeComputer echoing;
+        echoing.echo = true;
+        SuuntoDevice device{{diveNumbered(12, 9), diveNumbered(11, 8)}};
+        device.spyder = spyder;
+        echoing.answer = [&device](const QByteArray& command) { return device(command); };
+        ui.messages.clear();
+        dc::Download d{echoing, echoing, data};
+        if (spyder)
+            dc::process_Spyder_data(d);
+        else
+            dc::process_Cobra_data(d, QStringLiteral("Vyper"));
+        EXPECT_EQ(ui.messages, QStringList{kComplete});
+        EXPECT_EQ(storedDives(), spyder ? 4 : 2);
+    }
 }
 
 TEST_F(DownloadTest, AComputerThatFallsSilentMidDiveKeepsTheDivesBefore)
@@ -185,8 +230,8 @@ TEST_F(DownloadTest, AComputerThatFallsSilentMidDiveKeepsTheDivesBefore)
     dc::Download d = download();
     dc::process_Cobra_data(d, QStringLiteral("Cobra"));
     ASSERT_EQ(ui.messages.size(), 3);
-    EXPECT_TRUE(ui.messages.at(0).startsWith(QStringLiteral("There was an error in this dive transfer.\r")));
-    EXPECT_TRUE(ui.messages.at(1).startsWith(QStringLiteral("The dive computer stopped answering.")));
+    EXPECT_TRUE(ui.messages.at(0).startsWith(QStringLiteral("The dive computer stopped answering.")));
+    EXPECT_TRUE(ui.messages.at(1).startsWith(QStringLiteral("1 dive arrived damaged and was not stored;")));
     EXPECT_EQ(ui.messages.at(2), kComplete);
     EXPECT_EQ(storedDives(), 1);
 }
@@ -260,6 +305,39 @@ TEST_F(DownloadTest, TheDownloadCommandDispatchesOnTheConfiguredComputer)
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
+TEST_F(DownloadTest, ProgressTellsTheDiveBeingReadAndCountsThem)
+{
+    RecordingProgress progress;
+    dc::Download d = download();
+    d.progress = &progress;
+    dc::process_Cobra_data(d, QStringLiteral("Cobra"));
+    EXPECT_EQ(progress.texts, (QStringList{"Connecting to the dive computer", "Downloading dive 1", "Downloading dive 2",
+                                           "Downloading dive 3", "Storing the downloaded dives"}));
+    // How many dives the computer holds is not known before the last: a busy bar with a count.
+    EXPECT_EQ(progress.counts, (QList<QPair<qint64, qint64>>{{0, 0}, {1, 0}, {2, 0}}));
+}
+
+TEST_F(DownloadTest, MatrixMasterSaysItIsNotAvailable)
+{
+    QList<bool> buttonStates;
+    dc::Download d = download();
+    d.enableDownload = [&buttonStates](bool on) { buttonStates << on; };
+    config().diveComputerModel = int(dc::Model::MatrixMaster);
+    dc::Button19Click(d);
+    EXPECT_EQ(ui.messages, QStringList{"The Matrix Master download is not available in this version of ZAF."});
+    EXPECT_TRUE(line.commands.isEmpty());
+    EXPECT_TRUE(buttonStates.isEmpty());
+
+    // Once it has a download of its own, that runs instead, the button off meanwhile.
+    ui.messages.clear();
+    int runs = 0;
+    d.pelagicDownload = [&runs] { ++runs; };
+    dc::Button19Click(d);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(buttonStates, (QList<bool>{false, true}));
+}
+
 // --- Hyper Aqualand
 
 QByteArray watchDive()
@@ -317,6 +395,19 @@ TEST_F(AqualandDownloadTest, StoresTheWatchDiveOnceAndOffersADiveLog)
     EXPECT_TRUE(ui.statuses.contains(QStringLiteral("DataBase error.")));
     EXPECT_EQ(storedDives(), 1);
     EXPECT_EQ(t[fld::DiveStamp].asString(), QStringLiteral("0120240315"));
+}
+
+TEST_F(AqualandDownloadTest, ProgressCountsTheBytesRead)
+{
+    RecordingProgress progress;
+    dc::Download d = download();
+    d.progress = &progress;
+    ui.answers = {Answer::No};
+    dc::process_ha_data(d);
+    EXPECT_EQ(progress.texts.mid(0, 3),
+              (QStringList{"Downloading watch data", "Reading the watch: 32 bytes", "Reading the watch: 47 bytes"}));
+    EXPECT_TRUE(progress.texts.contains(QStringLiteral("Adding Record to Database")));
+    EXPECT_EQ(progress.counts, (QList<QPair<qint64, qint64>>{{0, 0}, {32, 0}, {47, 0}}));
 }
 
 TEST_F(AqualandDownloadTest, TooLittleDataTellsHowToConnectTheWatch)

@@ -16,7 +16,8 @@ class FakeComputer : public divecomputer::SerialLine, public divecomputer::Pause
 public:
     std::function<QByteArray(const QByteArray& command)> answer;
     int delayMs = 300;
-    bool openFails = false;
+    int openError = 0; ///< the errno an open of the line fails with; 0: it opens
+    bool echo = false;           ///< the cable sends every command straight back, as some do
     int readsBeforeFailure = -1; ///< reads that succeed before the line fails; -1: never fails
     QByteArrayList commands; ///< every command written, in order
     qint64 now = 0;          ///< virtual milliseconds
@@ -29,8 +30,9 @@ public:
     }
     void open() override
     {
-        if (openFails)
-            throw divecomputer::EComPort(QStringLiteral("Unable to open com port: 2"));
+        if (openError != 0)
+            throw divecomputer::EComPort(QStringLiteral("Unable to open com port: %1").arg(openError), openError,
+                                         QStringLiteral("/dev/ttyUSB2"));
         ++opens;
         m_open = true;
     }
@@ -53,6 +55,8 @@ public:
     int write(const QByteArray& bytes, bool) override
     {
         commands << bytes;
+        if (echo)
+            m_scheduled.push_back({now, bytes});
         if (answer)
             m_scheduled.push_back({now + delayMs, answer(bytes)});
         return int(bytes.size());

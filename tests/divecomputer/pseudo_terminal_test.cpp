@@ -154,6 +154,53 @@ TEST_F(PseudoTerminalTest, CobraDownloadEndToEnd)
     EXPECT_EQ(storedDives(), 2);
 }
 
+TEST_F(PseudoTerminalTest, CobraDownloadThroughAnEchoingCable)
+{
+    SimulatorProcess simulator(QStringLiteral("suunto_sim.py"), {QStringLiteral("--echo")});
+    ASSERT_FALSE(simulator.path().isEmpty());
+    pointPort(simulator.path());
+    dc::Download d = download();
+    dc::process_Cobra_data(d, QStringLiteral("Vyper"));
+    EXPECT_EQ(ui.messages, QStringList{"Download Complete.  Now select the record and press the \"Create Dive Log "
+                                       "from Data\" button to create your dive log."});
+    EXPECT_EQ(storedDives(), 2);
+}
+
+TEST_F(PseudoTerminalTest, APortThatCannotBeOpenedSaysWhy)
+{
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const QString held = QString::fromLocal8Bit(::ttyname(slave));
+    dc::TComPort holder; // another program's hold on the line
+    holder.setDevicePath(held);
+    holder.open();
+    const QString missing = home.path() + QStringLiteral("/no-such-tty");
+    const struct {
+        QString device;
+        QString message;
+    } cases[] = {
+        {missing, QStringLiteral("COM4 (%1) is not present.\rPlug in the dive computer's cable, or pick the device "
+                                 "behind COM4 beside the Port box on the Dive Computer page.").arg(missing)},
+        {held, QStringLiteral("COM4 (%1) is in use by another program.\rClose the program that holds it, then try "
+                              "again.").arg(held)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device.toStdString());
+        pointPort(c.device);
+        ui.messages.clear();
+        dc::Download d = download();
+        dc::process_Cobra_data(d, QStringLiteral("Cobra"));
+        EXPECT_EQ(ui.messages, QStringList{c.message});
+        ui.messages.clear();
+        dc::process_ha_data(d);
+        EXPECT_EQ(ui.messages, QStringList{c.message});
+    }
+    EXPECT_EQ(storedDives(), 0);
+    holder.close();
+    ::close(slave);
+    ::close(master);
+}
+
 TEST_F(PseudoTerminalTest, SpyderDownloadEndToEnd)
 {
     SimulatorProcess simulator(QStringLiteral("suunto_sim.py"), {QStringLiteral("--spyder"), QStringLiteral("--id"),
@@ -178,8 +225,8 @@ TEST_F(PseudoTerminalTest, ASimulatorThatFallsSilentMidDiveLeavesNoHalfDive)
     dc::Download d = download();
     dc::process_Cobra_data(d, QStringLiteral("Stinger"));
     ASSERT_EQ(ui.messages.size(), 3);
-    EXPECT_TRUE(ui.messages.at(0).startsWith(QStringLiteral("There was an error in this dive transfer.\r")));
-    EXPECT_TRUE(ui.messages.at(1).startsWith(QStringLiteral("The dive computer stopped answering.")));
+    EXPECT_TRUE(ui.messages.at(0).startsWith(QStringLiteral("The dive computer stopped answering.")));
+    EXPECT_TRUE(ui.messages.at(1).startsWith(QStringLiteral("1 dive arrived damaged and was not stored;")));
     ASSERT_EQ(storedDives(), 1);
     EXPECT_EQ(data.DiveComputer_Table[fld::DiveNumber].asInteger(), 12);
     EXPECT_EQ(data.DiveComputer_Table[fld::ComputerType].asInteger(), 6);

@@ -1,3 +1,6 @@
+#include "core/dive_computer_models.h"
+#include "core/ini_settings.h"
+#include "divecomputer/com_port.h"
 #include "divecomputer/dive_computer_record.h"
 #include "store/field_names.h"
 #include "ui/divecomputer/dive_computer_page.h"
@@ -6,6 +9,9 @@
 #include "ui_fixture.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QItemSelectionModel>
 #include <QPushButton>
 
@@ -157,6 +163,62 @@ TEST_F(DiveComputerPageTest, PortBoxShowsAndSetsTheConfiguredPort)
     port->setCurrentText(QStringLiteral("COM2"));
     Q_EMIT port->textActivated(QStringLiteral("COM2"));
     EXPECT_EQ(config().downloadPort, QStringLiteral("COM2"));
+}
+
+TEST_F(DiveComputerPageTest, DeviceBoxPicksTheDeviceBehindThePort)
+{
+    // A /dev of its own: one cable under its lasting name, others by number, and a built-in
+    // port that is no cable.
+    QTemporaryDir dev;
+    ASSERT_TRUE(QDir(dev.path()).mkpath(QStringLiteral("serial/by-id")));
+    for (const char* name : {"ttyUSB0", "ttyUSB10", "ttyUSB2", "ttyACM0", "ttyS0"}) {
+        QFile f(dev.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString byId = dev.filePath(QStringLiteral("serial/by-id/usb-Cable_A-if00-port0"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../ttyUSB0"), byId));
+
+    config().downloadPort = QStringLiteral("COM2");
+    auto* page = widget<gui::DiveComputerPage>(main.get(), "DiveComputerPage");
+    ASSERT_NE(page, nullptr);
+    page->setDeviceFolder(dev.path());
+    main->showPage(Page::DiveComputer);
+    auto* devices = widget<QComboBox>(main.get(), "PortDeviceBox");
+    ASSERT_NE(devices, nullptr);
+    QStringList listed;
+    for (int i = 0; i < devices->count(); ++i)
+        listed << devices->itemText(i);
+    EXPECT_EQ(listed, (QStringList{"/dev/ttyUSB1", byId, dev.filePath("ttyACM0"), dev.filePath("ttyUSB0"),
+                                   dev.filePath("ttyUSB2"), dev.filePath("ttyUSB10")}));
+    EXPECT_EQ(devices->currentText(), QStringLiteral("/dev/ttyUSB1"));
+
+    // The choice goes to the settings file, where the download finds it.
+    Q_EMIT devices->textActivated(byId);
+    EXPECT_EQ(dc::comDevicePath(1), byId);
+    IniFile ini(quorvaneIniPath());
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.value(QStringLiteral("Serial Ports"), QStringLiteral("COM2")), byId);
+    EXPECT_EQ(devices->currentText(), byId);
+
+    // Another port shows its own device; the printer port has none.
+    auto* port = widget<QComboBox>(main.get(), "ComboBox15");
+    ASSERT_NE(port, nullptr);
+    Q_EMIT port->textActivated(QStringLiteral("COM6"));
+    EXPECT_EQ(devices->currentText(), QStringLiteral("/dev/ttyS1"));
+    Q_EMIT port->textActivated(QStringLiteral("LPT1"));
+    EXPECT_FALSE(devices->isEnabled());
+}
+
+TEST_F(DiveComputerPageTest, DownloadOfAMatrixMasterSaysItIsNotAvailable)
+{
+    config().diveComputerModel = int(dc::Model::MatrixMaster);
+    config().downloadPort = QStringLiteral("COM1");
+    main->showPage(Page::DiveComputer);
+    click(main.get(), "Button19");
+    EXPECT_EQ(ui.messages, QStringList{"The Matrix Master download is not available in this version of ZAF."});
+    auto* download = widget<QPushButton>(main.get(), "Button19");
+    ASSERT_NE(download, nullptr);
+    EXPECT_TRUE(download->isEnabled());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 """Simulates a Suunto Cobra, Vyper or Stinger (or a Spyder with --spyder) on a
 pseudo-terminal, so that the program can download dives without a computer.
 
-    python3 tools/simulators/suunto_sim.py [--spyder] [--dives FILE.json] [--delay 0.3]
+    python3 tools/simulators/suunto_sim.py [--spyder] [--dives FILE.json] [--delay 0.3] [--echo]
 
 It prints the terminal's path; point a port at it in the settings file (see README).
 The computer answers the memory read "05 hi lo len xor" with the four command bytes, the
@@ -114,6 +114,8 @@ def main():
     parser.add_argument("--stop-in-dive", type=int, default=-1,
                         help="go silent halfway through sending dive N (0 is the first)")
     parser.add_argument("--damage-dive", type=int, default=-1, help="send dive N with a wrong check byte")
+    parser.add_argument("--echo", action="store_true",
+                        help="send every byte received straight back first, as some cables do")
     parser.add_argument("--link", help="also make this symbolic link to the terminal")
     args = parser.parse_args()
 
@@ -128,7 +130,10 @@ def main():
     next_dive = 0
     pending = b""
     while True:
-        pending += device.read(1.0)
+        received = device.read(1.0)
+        if args.echo and received:
+            device.send(received)
+        pending += received
         while pending:
             if pending[0] == 0x05 and len(pending) >= 5:
                 command, pending = pending[:5], pending[5:]

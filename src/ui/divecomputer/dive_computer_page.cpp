@@ -48,6 +48,20 @@ private:
     dc::EventLoopPause m_fallback;
 };
 
+/// A box whose list is made afresh each time it opens: a cable plugged in while the page
+/// shows is offered at once.
+class FreshListBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforeOpening;
+    void showPopup() override
+    {
+        if (beforeOpening)
+            beforeOpening();
+        QComboBox::showPopup();
+    }
+};
+
 QLabel* caption(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -79,6 +93,14 @@ DiveComputerPage::DiveComputerPage(store::TData_Form& dataForm, QComboBox* compu
         m_portBox->addItem(QStringLiteral("COM%1").arg(n));
     m_portBox->addItem(QStringLiteral("LPT1"));
     row->addWidget(m_portBox);
+    auto* deviceBox = new FreshListBox(panel);
+    deviceBox->beforeOpening = [this] { listDevices(); };
+    m_deviceBox = deviceBox;
+    m_deviceBox->setObjectName(QStringLiteral("PortDeviceBox"));
+    m_deviceBox->setToolTip(QStringLiteral("The device behind the chosen COM port"));
+    m_deviceBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_deviceBox->setMaximumWidth(260);
+    row->addWidget(m_deviceBox);
     m_download = new QPushButton(QStringLiteral("Download"), panel);
     m_download->setObjectName(QStringLiteral("Button19"));
     m_download->setToolTip(QStringLiteral("Download the dives of the chosen computer on the chosen port"));
@@ -118,7 +140,11 @@ DiveComputerPage::DiveComputerPage(store::TData_Form& dataForm, QComboBox* compu
                 run([&] { dc::filterByComputer(m_data, name); });
                 update_dive_graph();
             });
-    connect(m_portBox, &QComboBox::textActivated, this, [](const QString& port) { dc::choosePort(port); });
+    connect(m_portBox, &QComboBox::textActivated, this, [this](const QString& port) {
+        dc::choosePort(port);
+        listDevices();
+    });
+    connect(m_deviceBox, &QComboBox::textActivated, this, &DiveComputerPage::chooseDevice);
     connect(m_styleBox, &QComboBox::textActivated, this, [this](const QString& style) {
         m_chart->setStyle(style == QLatin1String("Bar")    ? ProfileChart::Style::Bar
                           : style == QLatin1String("Area") ? ProfileChart::Style::Area
@@ -150,8 +176,37 @@ void DiveComputerPage::enterPage()
 {
     const int port = m_portBox->findText(config().downloadPort);
     m_portBox->setCurrentIndex(port);
+    listDevices();
     m_list->reload();
     update_dive_graph();
+}
+
+void DiveComputerPage::listDevices()
+{
+    const int port = dc::comPortNumber(config().downloadPort);
+    m_deviceBox->clear();
+    m_deviceBox->setEnabled(port >= 0);
+    if (port < 0)
+        return;
+    // The device named today comes first, whether present or not, so the box shows it.
+    QStringList devices{dc::comDevicePath(port)};
+    for (const QString& device : dc::presentSerialDevices(m_deviceFolder))
+        if (!devices.contains(device))
+            devices << device;
+    m_deviceBox->addItems(devices);
+    m_deviceBox->setCurrentIndex(0);
+}
+
+void DiveComputerPage::chooseDevice(const QString& device)
+{
+    const int port = dc::comPortNumber(config().downloadPort);
+    if (port < 0 || device.isEmpty())
+        return;
+    if (!dc::setComDevicePath(port, device))
+        ui().message(QStringLiteral("The settings file could not be written, so %1 still stands for %2.")
+                         .arg(config().downloadPort, dc::comDevicePath(port)),
+                     MessageKind::Error);
+    listDevices();
 }
 
 void DiveComputerPage::setControlShown(PageControl control, bool shown)

@@ -19,8 +19,8 @@ class WindowServices;
 class ProfileChart;
 
 /// The "Dive Computer" page: the list of downloaded dives beside the profile chart of the
-/// current one, the "Computer" and "Port" boxes, "Download", "Create Dive Log" and the
-/// chart's "Graph Style". It owns the serial port the downloads use.
+/// current one, the "Computer" and "Port" boxes with the device behind the port, "Download",
+/// "Create Dive Log" and the chart's "Graph Style". It owns the serial port the downloads use.
 class DiveComputerPage : public RecordPage {
     Q_OBJECT
 public:
@@ -36,6 +36,8 @@ public:
     void update_dive_graph();
     ProfileChart* chart() const { return m_chart; }
     divecomputer::TComPort& comPort() { return m_port; }
+    /// The folder the device box lists serial devices from (/dev; tests give their own).
+    void setDeviceFolder(const QString& folder) { m_deviceFolder = folder; }
 
     void enterPage() override;
     void setControlShown(PageControl control, bool shown) override;
@@ -49,12 +51,16 @@ private:
     void pointClicked(bool depth, int index);
     void editBookmark(int index);
     void run(const std::function<void()>& command);
+    void listDevices();
+    void chooseDevice(const QString& device);
 
     store::TData_Form& m_data;
     WindowServices* m_window = nullptr;
     divecomputer::TComPort m_port;
     QComboBox* m_computerBox;
     QComboBox* m_portBox = nullptr;
+    QComboBox* m_deviceBox = nullptr;
+    QString m_deviceFolder = QStringLiteral("/dev");
     QComboBox* m_styleBox = nullptr;
     QPushButton* m_download = nullptr;
     QPushButton* m_createDiveLog = nullptr;
