@@ -133,10 +133,8 @@ bool writeBackup(const QString& directory, QString& error)
 bool backup_data(TData_Form& data, const QString& path)
 {
     const TraceScope trace(QStringLiteral("TMain.backup_data"));
-    try {
-        viewState().showPage(Page::ZafMain);
-    } catch (...) {
-    }
+    // The page change saves the pages' pending edits and reports one it cannot save itself.
+    viewState().showPage(Page::ZafMain);
     const QString dir = backupPath(path);
     QString error;
     bool complete = false;

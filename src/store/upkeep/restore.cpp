@@ -99,10 +99,8 @@ void finishInterruptedRestore()
 RestoreOutcome restore_data(TData_Form& data, const QString& path)
 {
     const TraceScope trace(QStringLiteral("TMain.restore_data"));
-    try {
-        viewState().showPage(Page::ZafMain);
-    } catch (...) {
-    }
+    // The page change saves the pages' pending edits and reports one it cannot save itself.
+    viewState().showPage(Page::ZafMain);
     const QString question = QStringLiteral("This will restore the data from your last backup") + QLatin1Char('\r') +
                              QStringLiteral("and overwrite all current data.") + QLatin1Char('\r') +
                              QStringLiteral("Do you wish to perform the restore?");
@@ -116,7 +114,10 @@ RestoreOutcome restore_data(TData_Form& data, const QString& path)
     const bool wasOpen = data.DiveLog_Table.isOpen();
     try {
         data.ZAF_Database.close();
-    } catch (...) {
+    } catch (const DatabaseError& e) {
+        // A table that will not close cleanly is closed below with every reader of its file;
+        // the trace keeps why.
+        write_debug_message(QStringLiteral("TMain.restore_data"), e.message());
     }
     // Cursors of their own that the pages, look-ups and grids opened on the tables are not
     // the connection's: they would keep a file open that the restore must replace.
