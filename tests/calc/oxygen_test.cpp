@@ -107,5 +107,24 @@ TEST_F(OxygenRuleTest, NoLimitOrMissingValuesLeaveTheExposure)
     EXPECT_EQ(field("O2Exposure").asFloat(), 7);
 }
 
+// The next dive starts with the breathing gas of the last one, and with the mix that gas
+// names: a Nitrox dive gets its partial pressure and exposure once its depth and time are in.
+TEST_F(OxygenRuleTest, ACarriedGasBringsItsMix)
+{
+    addDive(1, {{"Format", 0}, {"MaximumDepth", 60.0}, {"BottomTime", 40}, {"Gas", QStringLiteral("EANx32")}});
+    calc::applyBreathingGas(data);
+    log().post();
+
+    log().append();
+    ASSERT_EQ(field("Gas").asString(), QStringLiteral("EANx32"));
+    EXPECT_EQ(field("T1O2").asFloat(), 32);
+    EXPECT_EQ(field("T1N2").asFloat(), 68);
+    EXPECT_EQ(field("T1He").asFloat(), 0);
+    set({{"MaximumDepth", 99.0}, {"BottomTime", 30}});
+    calc::computeOxygen(data);
+    EXPECT_EQ(field("O2pp").asString(), QStringLiteral("1.28"));
+    EXPECT_EQ(field("O2Exposure").asString(), QStringLiteral("16.6666666666667"));
+}
+
 } // namespace
 } // namespace zaf::test

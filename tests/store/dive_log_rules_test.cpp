@@ -25,6 +25,9 @@ TEST_F(DiveLogRulesTest, NewEntryCarriesOverTheDiversOwnLatestDive)
               {"Drysuit", false},
               {"Hood", true},
               {"Gas", "EANx32"},
+              {"T1O2", 32.0},
+              {"T1N2", 68.0},
+              {"T1He", 0.0},
               {"Computer", "Wrist One"},
               {"T1S", 11.1},
               {"T1P", 232.0},
@@ -61,7 +64,8 @@ TEST_F(DiveLogRulesTest, NewEntryCarriesOverTheDiversOwnLatestDive)
                             {"Divebuddy4", "Lee"},    {"Gas", "EANx32"},           {"Computer", "Wrist One"},
                             {"T1S", 11.1},            {"T1P", 232.0},              {"DCS", "No"},
                             {"DiveAltitude", 120.0},  {"Visibility", 15.0},        {"Weight", 6.0},
-                            {"Wetsuit", true},        {"Hood", true},              {"Drysuit", false}};
+                            {"Wetsuit", true},        {"Hood", true},              {"Drysuit", false},
+                            {"T1O2", 32.0},           {"T1N2", 68.0},              {"T1He", 0.0}};
     for (const auto& [field, value] : carried)
         EXPECT_EQ(log().field(field).value(), log().field(field).normalized(value)) << field.toStdString();
     for (const char* fresh : {"DiveSite", "MaximumDepth", "BottomTime", "AirPressureStart", "Comments", "DiveStamp",

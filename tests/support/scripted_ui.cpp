@@ -111,6 +111,8 @@ bool ScriptedUi::inputBox(const QString&, const QString& prompt, QString& value,
 
 QString ScriptedUi::chooseFile(const QString&, const QString&, const QString&)
 {
+    if (whileChoosingFile)
+        whileChoosingFile();
     if (files.empty())
         return {};
     QString file = files.front();

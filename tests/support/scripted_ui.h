@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 namespace zaf::test {
 
@@ -31,6 +32,9 @@ public:
     std::deque<Answer> answers;       ///< for every kind of question, in order
     std::deque<QString> inputs;       ///< for input boxes; an empty queue means "cancelled"
     std::deque<QString> files;        ///< for file choices
+    /// Runs while a file dialog is open (before its answer): what is on disk then is what a
+    /// program ended there would leave.
+    std::function<void()> whileChoosingFile;
 
     QStringList messages;             ///< texts of messages
     QStringList questions;            ///< texts of questions

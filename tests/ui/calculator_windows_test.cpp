@@ -1,4 +1,6 @@
 // The three calculator windows as the diver types into them.
+#include "calc/unit_conversion.h"
+#include "core/number_format.h"
 #include "support/process_state.h"
 #include "ui/calculators/breathing_calculator.h"
 #include "ui/calculators/conversion_calculator.h"
@@ -131,6 +133,42 @@ TEST(ConversionWindow, TypingFillsThePartners)
 
     typeInto(w.box(5), QStringLiteral("x"));
     EXPECT_TRUE(w.box(6)->text().isEmpty()) << "no number, no change";
+}
+
+
+// A value converts in the calculator as it does when a record changes its units: products
+// with 0.3048, 1.8 and 14.5038 keep four decimals there, so they do here.
+TEST(ConversionWindow, ConvertsAsTheRecordsDo)
+{
+    using calc::Quantity;
+    struct Case {
+        int typedBox;
+        const char* typed;
+        int partner;
+        const char* shown;
+        Quantity quantity;
+        bool toMetric;
+    };
+    const Case cases[] = {
+        {3, "3.33333", 4, "1.016", Quantity::Length, true},
+        {8, "1.23456", 7, "17.9058", Quantity::Pressure, false},
+        {13, "1.23456", 12, "17.9058", Quantity::Pressure, false},
+        {2, "12.34567", 1, "54.2222", Quantity::Temperature, false},
+        {4, "1", 3, "3.28083989501312", Quantity::Length, false},
+        {7, "100", 8, "6.89474482549401", Quantity::Pressure, true},
+        {12, "100", 13, "6.89474482549401", Quantity::Pressure, true},
+        {1, "50", 2, "10", Quantity::Temperature, true},
+    };
+    ProcessState state;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Tconversion_calc w;
+        typeInto(w.box(c.typedBox), QLatin1String(c.typed));
+        EXPECT_EQ(w.box(c.partner)->text(), QLatin1String(c.shown));
+        const double value = QString::fromLatin1(c.typed).toDouble();
+        const double record = c.toMetric ? calc::toMetric(c.quantity, value) : calc::toImperial(c.quantity, value);
+        EXPECT_EQ(w.box(c.partner)->text(), floatToText(record)) << "the record conversion gives the same";
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "ui/main_window/page_icons.h"
 #include "ui/widgets/record_navigator.h"
 #include "ui/pages/record_page.h"
+#include "ui/pages/statistics_page.h"
+#include "ui/pages/statistics_page_chart.h"
 #include "ui/pictures/picture_strip.h"
 
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -237,6 +240,94 @@ TEST_F(MainWindowPagesTest, AnotherOwnersSiteIsShadedReadOnlyUntilTakenOver)
     EXPECT_FALSE(site->shaded());
     EXPECT_FALSE(name->isReadOnly());
     EXPECT_FALSE(take->isVisibleTo(site));
+}
+
+// The program opens its tables before anybody logs in, so the record each page shows first
+// is judged for nobody. Once Jo logs in, Jo's own first site, trip and piece of equipment
+// are Jo's: no shade, no "Take Ownership", and the equipment offers "Add Picture".
+TEST_F(MainWindowPagesTest, TheFirstRecordsAreTheDiversOwnAfterLogin)
+{
+    start();
+    config().userName = kJo;
+    config().userEmail = kJoMail;
+    appendOwned(data->DiveSite_Table, {{"DiveSite", QStringLiteral("Blue Hole")}}, kJo, kJoMail);
+    appendOwned(data->Travel_Table, {{"TripNumber", 1}, {"Location", QStringLiteral("Bonaire")}}, kJo, kJoMail);
+    appendOwned(data->Equipment_Table,
+                {{"Type", QStringLiteral("Fins")}, {"Make", QStringLiteral("Jet")}, {"Model", QStringLiteral("Classic")}},
+                kJo, kJoMail);
+    // The next start: the window and the tables come up with nobody logged in.
+    main->setFeatures(nullptr);
+    features.reset();
+    login.reset();
+    main.reset();
+    data.reset();
+    config().userName.clear();
+    config().userEmail.clear();
+    start();
+    config().userName = kJo;
+    config().userEmail = kJoMail;
+    store::closeLogin(*data);
+    main->show();
+    login->hide();
+    main->setEnabled(true);
+
+    const std::pair<Page, const char*> pages[] = {
+        {Page::DiveSites, "DiveSiteNavigator_TakeOwnership"},
+        {Page::TripReport, "TravelNavigator_TakeOwnership"},
+        {Page::Equipment, "EquipmentNavigator_TakeOwnership"},
+    };
+    for (const auto& [which, takeName] : pages) {
+        SCOPED_TRACE(takeName);
+        main->showPage(which);
+        ASSERT_EQ(main->currentPage(), which);
+        gui::RecordPage* record = page(which);
+        ASSERT_EQ(record->table()[fld::OwnerName].asString(), kJo) << "the page shows Jo's record";
+        EXPECT_FALSE(record->shaded());
+        auto* take = widget<QPushButton>(record, takeName);
+        ASSERT_NE(take, nullptr);
+        EXPECT_FALSE(take->isVisibleTo(record));
+    }
+    auto* addPicture = widget<QPushButton>(page(Page::Equipment), "EquipmentPictureAdd");
+    ASSERT_NE(addPicture, nullptr);
+    EXPECT_TRUE(addPicture->isVisibleTo(page(Page::Equipment)));
+}
+
+// A right click on a point of the Statistics chart, in any style, opens the Dive Log page on
+// that dive through the page change rule.
+TEST_F(MainWindowPagesTest, RightClickOnAStatisticsPointOpensThatDive)
+{
+    startLoggedIn();
+    main->resize(1000, 760);
+    store::Table& log = data->DiveLog_Table;
+    for (const auto& [number, depth] : {std::pair{1, 40.0}, std::pair{2, 80.0}, std::pair{3, 60.0}}) {
+        log.append();
+        log[fld::DiveNumber].setAsInteger(number);
+        log[fld::Format].setAsInteger(0);
+        log[fld::MaximumDepth].setAsFloat(depth);
+        log[fld::AverageDepth].setAsFloat(depth / 2);
+        log.post();
+    }
+    for (const char* style : {"Line", "Bar", "Bar Side", "Area"}) {
+        SCOPED_TRACE(style);
+        log.first();
+        main->showPage(Page::Statistics);
+        auto* statistics = dynamic_cast<gui::StatisticsPage*>(page(Page::Statistics));
+        ASSERT_NE(statistics, nullptr);
+        statistics->quantityList()->setCurrentText(QStringLiteral("Depth"));
+        statistics->styleList()->setCurrentText(QLatin1String(style));
+        statistics->applyStyle();
+        QCoreApplication::processEvents();
+        gui::StatisticsChart* chart = statistics->chart();
+        const auto at = chart->placeOf(0, 2);
+        ASSERT_TRUE(at);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(*at), chart->viewport()->mapToGlobal(QPointF(*at)), Qt::RightButton,
+                              type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(chart->viewport(), &event);
+        }
+        EXPECT_EQ(main->currentPage(), Page::DiveLog);
+        EXPECT_EQ(log[fld::DiveNumber].asInteger(), 2);
+    }
 }
 
 TEST_F(MainWindowPagesTest, TakeOwnershipRefusesAnotherLocalDiversRecord)

@@ -2,6 +2,7 @@
 #include "picture_fixture.h"
 
 #include "core/day_count.h"
+#include "store/engine/table.h"
 #include "ui/pictures/picture_commands.h"
 #include "ui/pictures/picture_files.h"
 #include "ui/pictures/picture_strip.h"
@@ -73,6 +74,70 @@ TEST_F(PictureFixture, RefusedFilesLeaveNoRecordAndNoFile)
         EXPECT_FALSE(QFileInfo::exists(picturesDirectory() + QStringLiteral("Jo/Jo_jo@example.org/1.jpg")));
     }
     EXPECT_TRUE(config().lastPictureDirectory.isEmpty());
+}
+
+// Nothing is written while the diver picks the file: a program ended with the dialog open
+// leaves no picture record without its file. Once the file is chosen, both are there.
+TEST_F(PictureFixture, NoRecordIsStoredWhileTheFileDialogIsOpen)
+{
+    int storedWhileChoosing = -1;
+    ui.whileChoosingFile = [&] {
+        store::Table stored;
+        store::openSecondCursor(stored, pictures());
+        storedWhileChoosing = stored.recordCount();
+    };
+    ui.files.push_back(makePicture(QStringLiteral("reef.jpg")));
+    const auto name = addPicture(data);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(storedWhileChoosing, 0);
+    EXPECT_EQ(pictures()[fld::FileName].asString(), *name) << "the new record is the one shown";
+    EXPECT_TRUE(store::pictureFileExists(*name));
+
+    // A choice cancelled leaves nothing behind either.
+    storedWhileChoosing = -1;
+    EXPECT_FALSE(addPicture(data));
+    EXPECT_EQ(storedWhileChoosing, 1);
+    EXPECT_EQ(pictures().recordCount(), 1);
+}
+
+// A JPEG cut short decodes only in part, the rest grey: the diver is told and decides.
+TEST_F(PictureFixture, ADamagedPictureIsStoredOnlyIfTheDiverWantsIt)
+{
+    QImage noisy(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x)
+            noisy.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 256, (x ^ y) % 256));
+    const QString whole = chooseFrom() + QStringLiteral("/whole.jpg");
+    ASSERT_TRUE(noisy.save(whole, "JPG"));
+    EXPECT_TRUE(pictureDecodesWhole(whole));
+    QFile wholeFile(whole);
+    ASSERT_TRUE(wholeFile.open(QIODevice::ReadOnly));
+    const QByteArray cutBytes = wholeFile.readAll().left(int(wholeFile.size() / 2));
+    const QString cut = chooseFrom() + QStringLiteral("/cut.jpg");
+    QFile cutFile(cut);
+    ASSERT_TRUE(cutFile.open(QIODevice::WriteOnly));
+    cutFile.write(cutBytes);
+    cutFile.close();
+    EXPECT_FALSE(readPicture(cut).isNull()) << "Qt's reader still gives a picture";
+    EXPECT_FALSE(pictureDecodesWhole(cut));
+
+    const QString question =
+        QStringLiteral("This picture is damaged: part of it cannot be read and shows grey.  Store it anyway?");
+    ui.files.push_back(cut);
+    ui.answers.push_back(Answer::No);
+    EXPECT_FALSE(addPicture(data));
+    EXPECT_EQ(ui.questionsDefaultNo, QStringList{question});
+    EXPECT_TRUE(ui.messages.isEmpty()) << "the diver's No needs no message";
+    EXPECT_TRUE(pictures().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(picturesDirectory() + QStringLiteral("Jo/Jo_jo@example.org/1.jpg")));
+
+    ui.files.push_back(cut);
+    ui.answers.push_back(Answer::Yes);
+    const auto name = addPicture(data);
+    ASSERT_TRUE(name);
+    QFile stored(store::pictureFilePath(*name));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), cutBytes) << "kept as chosen";
 }
 
 TEST_F(PictureFixture, AnotherOwnersPictureIsNotReloaded)

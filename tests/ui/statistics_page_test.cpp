@@ -5,7 +5,11 @@
 #include "ui/pages/statistics_page_chart.h"
 
 #include <QAbstractSeries>
+#include <QBarCategoryAxis>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QValueAxis>
+#include <cmath>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,23 +126,148 @@ TEST_F(StatisticsPageTest, PointClicksTellAndJump)
     addDive(1, 65, 40, 30, 3000, 500);
     addDive(2, 100, 60, 40, 3000, 700);
     StatisticsPage page(data);
-    int jumps = 0;
-    page.showDiveLog = [&] { ++jumps; };
+    auto jumps = [this] { return view.shownPages.count(Page::DiveLog); };
     page.computeStatistics();
     ASSERT_TRUE(page.chart()->pointClicked);
 
     page.chart()->pointClicked(QStringLiteral("SAC Rate"), QPointF(1, 12.5), false);
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("SAC 12.5 on dive # 1 - Click the right button to go to this dive."));
-    EXPECT_EQ(jumps, 0);
+    EXPECT_EQ(jumps(), 0);
 
     const int statuses = int(ui.statuses.size());
     page.chart()->pointClicked(QStringLiteral("Maximum"), QPointF(1, 65), true);
     EXPECT_EQ(ui.statuses.size(), statuses) << "other series tell nothing";
-    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(jumps(), 1);
     EXPECT_EQ(data.DiveLog_Table[fld::DiveNumber].asInteger(), 1);
 
     page.chart()->pointClicked(QStringLiteral("Maximum"), QPointF(9, 65), true);
-    EXPECT_EQ(jumps, 1) << "no such dive: no jump";
+    EXPECT_EQ(jumps(), 1) << "no such dive: no jump";
+}
+
+/// The visible axis of the chart along `orientation` on `side` (any side when 0).
+QAbstractAxis* shownAxis(gui::StatisticsChart* chart, Qt::Orientation orientation, Qt::Alignment side = {})
+{
+    for (QAbstractAxis* axis : chart->chart()->axes(orientation))
+        if (axis->isVisible() && (!side || axis->alignment() == side))
+            return axis;
+    return nullptr;
+}
+
+/// The numbers a value axis writes under its ticks, as the axis places them.
+QStringList tickTexts(const QValueAxis* axis)
+{
+    QStringList texts;
+    if (axis->tickType() == QValueAxis::TicksDynamic) {
+        const double step = axis->tickInterval();
+        for (double v = std::ceil((axis->min() - axis->tickAnchor()) / step) * step + axis->tickAnchor();
+             v <= axis->max() + 1e-9; v += step)
+            texts.append(QString::asprintf(axis->labelFormat().toLatin1().constData(), int(v)) +
+                         (v == std::trunc(v) ? QString() : QStringLiteral("~")));
+    } else {
+        for (int i = 0; i < axis->tickCount(); ++i) {
+            const double v = axis->min() + (axis->max() - axis->min()) * i / (axis->tickCount() - 1);
+            texts.append(QString::asprintf(axis->labelFormat().toLatin1().constData(), int(v)) +
+                         (v == std::trunc(v) ? QString() : QStringLiteral("~")));
+        }
+    }
+    return texts;
+}
+
+/// The dive numbers the bar styles' axis names.
+QStringList barLabels(QAbstractAxis* axis)
+{
+    if (!axis || !axis->labelsVisible())
+        return {};
+    if (auto* categories = qobject_cast<QCategoryAxis*>(axis))
+        return categories->categoriesLabels();
+    if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
+        return categories->categories();
+    return {};
+}
+
+// The chart speaks the diver's units: every dive's value in the diver's own system, whatever
+// the units the dive was logged in, and axes that say which.
+TEST_F(StatisticsPageTest, ValuesAndAxesInTheDiversOwnUnits)
+{
+    struct Case {
+        int diverFormat;
+        const char* quantity;
+        QVector<QPointF> points;
+        const char* leftTitle;
+    };
+    const Case cases[] = {
+        {1, "Depth", {{1, 20.1168}, {2, 20}}, "Depth (m)"},
+        {0, "Depth", {{1, 66}, {2, 20 / 0.3048}}, "Depth (ft)"},
+        {1, "Temperature", {{1, 25}, {2, 24}}, "Temperature (\u00B0C)"},
+        {0, "Temperature", {{1, 77}, {2, 75.2}}, "Temperature (\u00B0F)"},
+        {1, "Dive Time", {{1, 45}, {2, 50}}, "Dive Time (min)"},
+    };
+    addDiver(0, 0);
+    addDive(1, 66, 30, 45, 3000, 500);  // imperial
+    addDive(2, 20, 10, 50, 200, 50);    // metric, below
+    store::Table& log = data.DiveLog_Table;
+    log.edit();
+    log[fld::Format].setAsInteger(1);
+    log[fld::TemperatureAir].setAsFloat(24);
+    log.post();
+    log.first();
+    log.edit();
+    log[fld::TemperatureAir].setAsFloat(77);
+    log.post();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.quantity) + (c.diverFormat ? " metric" : " imperial"));
+        store::Table& divers = data.Divers_Table;
+        divers.first();
+        divers.edit();
+        divers[fld::Format].setAsInteger(c.diverFormat);
+        divers.post();
+        StatisticsPage page(data);
+        page.quantityList()->setCurrentText(QLatin1String(c.quantity));
+        page.computeStatistics();
+        const QVector<QPointF>& points = page.chart()->points(0);
+        ASSERT_EQ(points.size(), c.points.size());
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(points[i].x(), c.points[i].x());
+            EXPECT_NEAR(points[i].y(), c.points[i].y(), 1e-9) << "dive " << points[i].x();
+        }
+        QAbstractAxis* left = shownAxis(page.chart(), Qt::Vertical, Qt::AlignLeft);
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(left->titleText(), QString::fromUtf8(c.leftTitle));
+        EXPECT_EQ(shownAxis(page.chart(), Qt::Horizontal)->titleText(), QStringLiteral("Dive #"));
+    }
+}
+
+// The dive numbers under the chart are whole numbers each named once (one dive gave
+// "1 1 1 1"), and the bar styles keep naming them however many dives there are.
+TEST_F(StatisticsPageTest, DiveNumbersUnderEveryStyle)
+{
+    addDive(1, 40, 20, 30, 3000, 500);
+    StatisticsPage page(data);
+    page.quantityList()->setCurrentText(QStringLiteral("Depth"));
+    page.computeStatistics();
+    auto* x = qobject_cast<QValueAxis*>(shownAxis(page.chart(), Qt::Horizontal));
+    ASSERT_NE(x, nullptr);
+    QStringList texts = tickTexts(x);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("1")});
+
+    for (int n = 2; n <= 90; ++n)
+        addDive(n, 40 + n % 7, 20, 30, 3000, 500);
+    page.computeStatistics();
+    texts = tickTexts(qobject_cast<QValueAxis*>(shownAxis(page.chart(), Qt::Horizontal)));
+    EXPECT_LE(texts.size(), 12);
+    EXPECT_EQ(texts.removeDuplicates(), 0) << texts.join(QLatin1Char(' ')).toStdString();
+    for (const QString& t : texts)
+        EXPECT_FALSE(t.endsWith(QLatin1Char('~'))) << t.toStdString();
+
+    for (const char* style : {"Bar", "Bar Side", "Bar Stacked"}) {
+        SCOPED_TRACE(style);
+        page.styleList()->setCurrentText(QLatin1String(style));
+        page.applyStyle();
+        const QStringList labels = barLabels(shownAxis(page.chart(), Qt::Horizontal));
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_LE(labels.size(), 12);
+        EXPECT_EQ(labels.first(), QStringLiteral("1"));
+    }
 }
 
 } // namespace

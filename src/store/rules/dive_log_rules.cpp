@@ -34,14 +34,16 @@ const FieldName kSuitFields[] = {fld::Swimsuit, fld::Shorty, fld::Skin, fld::Wet
 const FieldName kCarriedIfNotNegative[] = {fld::DiveAltitude, fld::Visibility, fld::Weight};
 
 /// What a diver usually keeps from one dive to the next: the place, the people, the gear and
-/// the safety answers. Times, depths, pressures, the site and the comments start fresh.
+/// the safety answers. Times, depths, pressures, the site and the comments start fresh. The
+/// breathing gas comes with tank 1's mix, which is what it names: "EANx32" without its 32 %
+/// oxygen would give the dive no partial pressure and no exposure.
 const FieldName kCarried[] = {
     fld::WaterType, fld::EntryType, fld::Weather,   fld::WaterConditions, fld::Location,  fld::DiveOperation, fld::DiveMaster,
     fld::DiveBuddy1, fld::DiveBuddy2, fld::DiveBuddy3, fld::Divebuddy4,    fld::Swimsuit,  fld::Shorty,        fld::Skin,
     fld::Wetsuit,   fld::Drysuit,   fld::Gloves,    fld::Hood,            fld::Boots,     fld::Mitt,          fld::VFLabel,
     fld::Current,   fld::Gas,       fld::Deco,      fld::Apparatus,       fld::GasSource, fld::Computer,      fld::T1S,
     fld::T1P,       fld::Rest,      fld::Alcohol,   fld::Exercise,        fld::Medication, fld::Comfort,      fld::Workload,
-    fld::Problems,  fld::EquipMalf, fld::Altitude,  fld::DCS};
+    fld::Problems,  fld::EquipMalf, fld::Altitude,  fld::DCS,     fld::T1O2,      fld::T1N2,          fld::T1He};
 
 /// The unit system of the diver's own `Divers` record (as the configuration chose it), read
 /// through a cursor of its own; imperial when the record is missing or undecided.

@@ -47,6 +47,21 @@ bool findDiverRecord(Table& divers, const QString& name)
     return divers.isOpen() && divers.findKey({name});
 }
 
+/// The tables open before anybody logs in, so the record each page shows was judged for
+/// nobody: another's, shaded, with "Take Ownership". Now the diver is known, each table's
+/// scroll and change rules run again for the record it shows.
+void judgeShownRecordsAgain(TData_Form& data)
+{
+    for (Table* table : {&data.Divers_Table, &data.DiveSite_Table, &data.DiveResources_Table, &data.Travel_Table,
+                         &data.Equipment_Table, &data.DiveComputer_Table, &data.Pictures_Table}) {
+        if (!table->isOpen() || table->isEditing())
+            continue;
+        if (table->onAfterScroll)
+            table->onAfterScroll(*table);
+        table->refresh();
+    }
+}
+
 } // namespace
 
 LoginCheck checkLogin(bool storeOpen, int selectedIndex, const QString& typedPassword)
@@ -138,6 +153,7 @@ void closeLogin(TData_Form& data)
         data.OthersLog_Table.setFilter(Filter::notEquals(owner, name));
     if (data.DiveLog_Table.isOpen())
         data.DiveLog_Table.setFilter(Filter::equals(owner, name));
+    judgeShownRecordsAgain(data);
 }
 
 bool saveDiverFormat(TData_Form& data, bool metric)

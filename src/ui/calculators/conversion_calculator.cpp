@@ -1,5 +1,6 @@
 #include "ui/calculators/conversion_calculator.h"
 
+#include "calc/unit_conversion.h"
 #include "core/units.h"
 #include "ui/calculators/calculator_parts.h"
 
@@ -9,17 +10,19 @@
 namespace zaf::gui {
 namespace {
 
-/// A pair of boxes and the conversion each way.
+using calc::Quantity;
+
+/// A pair of boxes, imperial first, converted as the records of that quantity are, so that a
+/// value gives here what it gives when a record changes its units.
 struct UnitPair {
-    int first;
-    int second;
-    double (*forward)(double);
-    double (*back)(double);
+    int imperial;
+    int metric;
+    Quantity quantity;
 };
 
 constexpr UnitPair kPairs[] = {
-    {1, 2, F2C, C2F}, {3, 4, feet2meters, meters2feet}, {5, 6, lb2kg, kg2lb},
-    {7, 8, psi2bar, bar2psi}, {9, 10, CF2L, L2CF},
+    {1, 2, Quantity::Temperature}, {3, 4, Quantity::Length}, {5, 6, Quantity::Weight},
+    {7, 8, Quantity::Pressure},    {9, 10, Quantity::Volume},
 };
 
 } // namespace
@@ -39,13 +42,13 @@ Tconversion_calc::Tconversion_calc(QWidget* parent) : QWidget(parent)
 
     // Only what the diver types converts (textEdited): the partners written here stay put.
     for (const UnitPair& pair : kPairs) {
-        connect(box(pair.first), &QLineEdit::textEdited, this, [this, pair] {
-            if (const auto value = numberIn(box(pair.first)))
-                showNumber(box(pair.second), pair.forward(*value));
+        connect(box(pair.imperial), &QLineEdit::textEdited, this, [this, pair] {
+            if (const auto value = numberIn(box(pair.imperial)))
+                showNumber(box(pair.metric), calc::toMetric(pair.quantity, *value));
         });
-        connect(box(pair.second), &QLineEdit::textEdited, this, [this, pair] {
-            if (const auto value = numberIn(box(pair.second)))
-                showNumber(box(pair.first), pair.back(*value));
+        connect(box(pair.metric), &QLineEdit::textEdited, this, [this, pair] {
+            if (const auto value = numberIn(box(pair.metric)))
+                showNumber(box(pair.imperial), calc::toImperial(pair.quantity, *value));
         });
     }
     for (int number : {11, 12, 13})
@@ -61,14 +64,14 @@ void Tconversion_calc::pressureTyped(int number)
     case 11:
         showNumber(box(12), pa2psi(*value));
         if (const auto psi = numberIn(box(12)))
-            showNumber(box(13), psi2bar(*psi));
+            showNumber(box(13), calc::toMetric(Quantity::Pressure, *psi));
         break;
     case 12:
-        showNumber(box(13), psi2bar(*value));
+        showNumber(box(13), calc::toMetric(Quantity::Pressure, *value));
         showNumber(box(11), psi2pa(*value));
         break;
     case 13:
-        showNumber(box(12), bar2psi(*value));
+        showNumber(box(12), calc::toImperial(Quantity::Pressure, *value));
         if (const auto psi = numberIn(box(12)))
             showNumber(box(11), psi2pa(*psi));
         break;

@@ -51,6 +51,20 @@ ProfileChart::ProfileChart(QWidget* parent) : QChartView(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     chart()->legend()->setAlignment(Qt::AlignBottom);
     setToolTip(QStringLiteral("Double click for 2D view"));
+    // The axes are made once and only retitled and reranged: an axis taken out of a chart
+    // that has been drawn stays on the screen until its removal is processed, and a new one
+    // over it reads as two ("TimeMinMinutes").
+    QChart* c = chart();
+    m_x = new QValueAxis;
+    m_x->setLabelFormat(QStringLiteral("%g"));
+    m_depthAxis = new QValueAxis;
+    m_depthAxis->setReverse(true); // deeper is further down
+    m_depthAxis->setLabelFormat(QStringLiteral("%g"));
+    m_tempAxis = new QValueAxis;
+    m_tempAxis->setLabelFormat(QStringLiteral("%g"));
+    c->addAxis(m_x, Qt::AlignBottom);
+    c->addAxis(m_depthAxis, Qt::AlignLeft);
+    c->addAxis(m_tempAxis, Qt::AlignRight);
     setRaised(true);
     redraw();
 }
@@ -185,24 +199,15 @@ void ProfileChart::redraw()
     qDeleteAll(m_labels);
     m_labels.clear();
     c->removeAllSeries();
-    for (QAbstractAxis* axis : c->axes())
-        c->removeAxis(axis), delete axis;
     m_second = nullptr;
     c->setTitle(m_graph.title);
 
-    m_x = new QValueAxis;
     m_x->setTitleText(m_graph.bottomTitle);
-    m_x->setLabelFormat(QStringLiteral("%g"));
-    m_depthAxis = new QValueAxis;
     m_depthAxis->setTitleText(m_graph.leftTitle);
-    m_depthAxis->setReverse(true); // deeper is further down
-    m_depthAxis->setLabelFormat(QStringLiteral("%g"));
-    m_tempAxis = new QValueAxis;
     m_tempAxis->setTitleText(m_graph.rightTitle);
-    m_tempAxis->setLabelFormat(QStringLiteral("%g"));
-    c->addAxis(m_x, Qt::AlignBottom);
-    c->addAxis(m_depthAxis, Qt::AlignLeft);
-    c->addAxis(m_tempAxis, Qt::AlignRight);
+    // The nice numbers start from the tick count: each graph starts from the same one.
+    for (QValueAxis* axis : {m_x, m_depthAxis, m_tempAxis})
+        axis->setTickCount(5);
 
     double lastMinute = 1;
     for (const dc::ProfilePoint& p : m_graph.depth + m_graph.second)

@@ -105,9 +105,7 @@ void TMain::buildRecordPages()
             });
 
     place(new PicturesPage(d, m_screenSaverButton, this));
-    auto* statistics = new StatisticsPage(d, this);
-    statistics->showDiveLog = [this] { showPage(Page::DiveLog); };
-    place(statistics);
+    place(new StatisticsPage(d, this));
 
     connect(m_diveLogPage, &DiveLogPage::copyRecordRequested, this, [this] { Button20Click(true); });
     connect(m_othersLogPage, &OthersLogPage::copyRecordRequested, this, [this] { Button20Click(false); });

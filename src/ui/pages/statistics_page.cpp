@@ -8,6 +8,9 @@
 #include "core/number_format.h"
 #include "core/trace.h"
 #include "core/ui.h"
+#include "core/view_state.h"
+#include "divecomputer/download_steps.h"
+#include "store/engine/errors.h"
 #include "store/rules/data_form.h"
 #include "store/field_names.h"
 #include "ui/application/slot_errors.h"
@@ -70,6 +73,9 @@ StatisticsPage::StatisticsPage(store::TData_Form& dataForm, QWidget* parent)
         addFigure(grid, QLatin1String(kDepthBoxes[i].caption), QLatin1String(kDepthBoxes[i].name), i, 3);
     addFigure(grid, QStringLiteral("Night Dives"), QStringLiteral("NightDives"), 6, 3);
     addFigure(grid, QStringLiteral("Longest Dive"), QStringLiteral("LongestDive"), 7, 3, QStringLiteral("Minutes"));
+    // Spare width goes to the boxes first (up to their widest), then to the right.
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
     grid->setColumnStretch(6, 1);
     column->addLayout(grid);
 
@@ -111,7 +117,8 @@ QLineEdit* StatisticsPage::addFigure(QGridLayout* grid, const QString& caption, 
     auto* box = new QLineEdit(form());
     box->setObjectName(name);
     box->setReadOnly(true);
-    box->setMinimumWidth(190);
+    // Narrow enough that both columns of figures fit the window at its start size.
+    box->setMinimumWidth(90);
     box->setMaximumWidth(220);
     label->setBuddy(box);
     grid->addWidget(label, row, column);
@@ -176,6 +183,7 @@ void StatisticsPage::applyQuantity()
         series = *chosen;
     m_chart->setSeries(series);
     m_chart->setTitle(text);
+    m_chart->setMetric(diverIsMetric());
     m_chart->refresh(m_data.DiveLog_Table);
 }
 
@@ -195,8 +203,20 @@ void StatisticsPage::pointClicked(const QString& title, QPointF point, bool righ
     store::Table& log = m_data.DiveLog_Table;
     if (!log.isOpen())
         return;
-    if (log.locate({fld::DiverName, fld::DiveNumber}, {config().userName, floatToText(point.x())}) && showDiveLog)
-        showDiveLog();
+    // The page change rule shows the Dive Log page as a click on its tab would.
+    if (log.locate({fld::DiverName, fld::DiveNumber}, {config().userName, floatToText(point.x())}))
+        viewState().showPage(Page::DiveLog);
+}
+
+bool StatisticsPage::diverIsMetric() const
+{
+    if (!m_data.Divers_Table.isOpen())
+        return false;
+    try {
+        return divecomputer::diverFormat(m_data) == 1;
+    } catch (const store::DatabaseError&) {
+        return false; // without the diver's record the chart stays imperial, as new dives do
+    }
 }
 
 void StatisticsPage::mouseDoubleClickEvent(QMouseEvent* event)

@@ -17,8 +17,9 @@ namespace zaf::gui {
 class StatisticsChart;
 
 /// The "Statistics" page: the figures of the diver's log, computed afresh each time the page
-/// is entered, and the chart of one quantity per dive with its quantity and style lists. A
-/// right click on a point of the chart shows that dive on the Dive Log page.
+/// is entered, and the chart of one quantity per dive, in the diver's own units, with its
+/// quantity and style lists. A right click on a point of the chart shows that dive on the
+/// Dive Log page.
 class StatisticsPage : public RecordPage {
     Q_OBJECT
 public:
@@ -41,9 +42,6 @@ public:
     QComboBox* styleList() const { return m_style; }
     StatisticsChart* chart() const { return m_chart; }
 
-    /// Shows the Dive Log page (set by the window; the log already shows the dive).
-    std::function<void()> showDiveLog;
-
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -52,6 +50,8 @@ private:
                          const QString& unit = {});
     void setFigure(const QString& name, const QString& text);
     void pointClicked(const QString& title, QPointF point, bool rightButton);
+    /// Whether the logged-in diver keeps the log in metric units (the diver's own record).
+    bool diverIsMetric() const;
 
     store::TData_Form& m_data;
     QLabel* m_title = nullptr;

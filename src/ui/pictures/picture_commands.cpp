@@ -18,6 +18,11 @@ namespace zaf::gui {
 namespace {
 
 const QString kTitleCaption = QStringLiteral("Picture Title");
+const QString kDamagedQuestion = QStringLiteral("This picture is damaged: part of it cannot be read and shows grey.  "
+                                                "Store it anyway?");
+
+/// A picture file that could not be put in place (the diver was told why).
+struct PictureNotStored {};
 const QString kTitlePrompt = QStringLiteral("Please enter a title for this picture");
 
 /// What the description of an attached picture is filled from.
@@ -79,6 +84,46 @@ void rerunScrollRule(store::Table& table)
         table.onAfterScroll(table);
 }
 
+/// Removes the file of a stored picture name: only ever one below the pictures directory.
+void deletePictureFile(const QString& fileName)
+{
+    const QString path = store::pictureFilePath(fileName);
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        QFile::remove(path);
+}
+
+/// Asks for the JPEG file to load; empty when the choice was cancelled.
+QString choosePictureFile()
+{
+    return ui().chooseFile(QStringLiteral("Load Picture"), config().lastPictureDirectory,
+                           QStringLiteral("JPG files (*.jpg *.JPG)"));
+}
+
+/// Whether a chosen file may be stored; a damaged picture is the diver's call, anything
+/// else refused is told.
+bool pictureMayBeStored(const QString& chosen)
+{
+    const PictureLoad check = checkPictureFile(chosen, [] {
+        return ui().askYesNoDefaultNo(kDamagedQuestion, MessageKind::Warning) == Answer::Yes;
+    });
+    if (check == PictureLoad::Saved)
+        return true;
+    if (const QString message = pictureLoadMessage(check); !message.isEmpty())
+        ui().message(message, MessageKind::Error);
+    return false;
+}
+
+/// Copies the chosen file below the pictures directory; a failure is told and thrown, so a
+/// bulk write around it keeps nothing of its own either.
+void copyChosenPicture(const QString& chosen, const QString& storedName)
+{
+    const PictureLoad copy = copyPictureFile(chosen, storedName);
+    if (copy == PictureLoad::Saved)
+        return;
+    ui().message(pictureLoadMessage(copy), MessageKind::Error);
+    throw PictureNotStored();
+}
+
 } // namespace
 
 int nextPictureNumber(store::Table& pictures)
@@ -110,6 +155,11 @@ std::optional<QString> addPicture(store::TData_Form& data)
     if (cfg.userName.trimmed().isEmpty() || !pictures.isOpen())
         return std::nullopt;
     settle(pictures);
+    // Nothing is written while the file dialog is open: a program ended there leaves no
+    // record without its file.
+    const QString chosen = choosePictureFile();
+    if (chosen.isEmpty() || !pictureMayBeStored(chosen))
+        return std::nullopt;
     const int number = nextPictureNumber(pictures);
     const QString fileName = pictureFileName(cfg.userName, cfg.userEmail, number);
     QVariantList values(pictures.fieldCount());
@@ -118,13 +168,27 @@ std::optional<QString> addPicture(store::TData_Form& data)
     values[pictures[fld::OwnerEmail].index()] = cfg.userEmail;
     values[pictures[fld::Title].index()] = QStringLiteral("Title");
     values[pictures[fld::AutoInc].index()] = number;
-    if (!pictures.appendRecord(values))
+    // The file first, then its record, in one bulk write: a refused record takes the file
+    // back with it. A program ended between the two leaves at most a file no record names,
+    // which the next picture of that number replaces.
+    bool added = false;
+    try {
+        data.bulkWrite([&] {
+            copyChosenPicture(chosen, fileName);
+            added = pictures.appendRecord(values);
+            if (!added)
+                throw PictureNotStored();
+        });
+    } catch (const PictureNotStored&) {
+        deletePictureFile(fileName);
         return std::nullopt;
-    if (!loadPictureFromFile(data)) {
-        if (showPictureRecord(data, fileName))
-            pictures.deleteRecord();
-        return std::nullopt;
+    } catch (...) {
+        deletePictureFile(fileName);
+        throw;
     }
+    config().lastPictureDirectory = QFileInfo(chosen).absolutePath();
+    showPictureRecord(data, fileName);
+    rerunScrollRule(pictures);
     return fileName;
 }
 
@@ -138,14 +202,13 @@ bool loadPictureFromFile(store::TData_Form& data)
         ui().message(QStringLiteral("You can not modify a record that you do not own."), MessageKind::Warning);
         return false;
     }
-    const QString chosen =
-        ui().chooseFile(QStringLiteral("Load Picture"), cfg.lastPictureDirectory, QStringLiteral("JPG files (*.jpg *.JPG)"));
-    if (chosen.isEmpty())
+    const QString chosen = choosePictureFile();
+    if (chosen.isEmpty() || !pictureMayBeStored(chosen))
         return false;
     const int number = int(pictures[fld::AutoInc].asInteger());
-    const PictureLoad outcome = storePictureFile(chosen, pictureFileName(cfg.userName, cfg.userEmail, number));
-    if (outcome != PictureLoad::Saved) {
-        ui().message(pictureLoadMessage(outcome), MessageKind::Error);
+    try {
+        copyChosenPicture(chosen, pictureFileName(cfg.userName, cfg.userEmail, number));
+    } catch (const PictureNotStored&) {
         return false;
     }
     cfg.lastPictureDirectory = QFileInfo(chosen).absolutePath();
@@ -169,10 +232,7 @@ void deletePicture(store::TData_Form& data, const QString& fileName)
         deleteCurrentPicture(data);
         return;
     }
-    // A file without a record: only ever one below the pictures directory.
-    const QString path = store::pictureFilePath(fileName);
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        QFile::remove(path);
+    deletePictureFile(fileName);
 }
 
 void attachToDive(store::TData_Form& data, const QString& fileName)

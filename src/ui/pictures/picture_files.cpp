@@ -7,11 +7,45 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
+#include <cstring>
 
 namespace zaf::gui {
 namespace {
 
 const QByteArray kJpeg = QByteArrayLiteral("jpeg");
+
+/// Listens, while it lives, to what Qt's JPEG reader writes to the log; every other message
+/// goes on to the handler that was in force. The window has one thread, so one listener at
+/// a time is all there is.
+class JpegReaderLog {
+public:
+    JpegReaderLog() : m_previous(qInstallMessageHandler(&JpegReaderLog::handle)) { s_current = this; }
+    ~JpegReaderLog()
+    {
+        s_current = nullptr;
+        qInstallMessageHandler(m_previous);
+    }
+    JpegReaderLog(const JpegReaderLog&) = delete;
+    JpegReaderLog& operator=(const JpegReaderLog&) = delete;
+
+    bool complained() const { return m_complained; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        JpegReaderLog* self = s_current;
+        if (self && context.category && std::strcmp(context.category, "qt.gui.imageio.jpeg") == 0) {
+            self->m_complained = true;
+            return;
+        }
+        if (self && self->m_previous)
+            self->m_previous(type, context, text);
+    }
+
+    static inline JpegReaderLog* s_current = nullptr;
+    QtMessageHandler m_previous;
+    bool m_complained = false;
+};
 
 } // namespace
 
@@ -38,19 +72,48 @@ QImage readPicture(const QString& path, QSize bound)
     return reader.read();
 }
 
-PictureLoad storePictureFile(const QString& chosenPath, const QString& storedName)
+namespace {
+
+enum class Decoding { NoPicture, InPart, Whole };
+
+Decoding decodeOnce(const QString& path)
+{
+    const JpegReaderLog log;
+    // The smallest decode still reads the whole stream, which is where a cut shows.
+    if (readPicture(path, QSize(64, 64)).isNull())
+        return Decoding::NoPicture;
+    return log.complained() ? Decoding::InPart : Decoding::Whole;
+}
+
+} // namespace
+
+bool pictureDecodesWhole(const QString& path)
+{
+    return decodeOnce(path) == Decoding::Whole;
+}
+
+PictureLoad checkPictureFile(const QString& chosenPath, const std::function<bool()>& keepDamaged)
 {
     if (chosenPath.toUpper().contains(QLatin1String(".BMP")))
         return PictureLoad::Bitmap;
+    if (!QFile(chosenPath).open(QIODevice::ReadOnly))
+        return PictureLoad::OpenError;
+    const Decoding decoding = decodeOnce(chosenPath);
+    if (decoding == Decoding::NoPicture)
+        return PictureLoad::Invalid;
+    // A picture cut short would show mostly grey: the diver decides whether it is kept.
+    if (decoding == Decoding::InPart && !(keepDamaged && keepDamaged()))
+        return PictureLoad::Damaged;
+    return PictureLoad::Saved;
+}
+
+PictureLoad copyPictureFile(const QString& chosenPath, const QString& storedName)
+{
     QFile source(chosenPath);
     if (!source.open(QIODevice::ReadOnly))
         return PictureLoad::OpenError;
     const QByteArray bytes = source.readAll();
     source.close();
-    // A small decode reads the whole stream, so a file that is no JPEG is found out here.
-    if (readPicture(chosenPath, QSize(64, 64)).isNull())
-        return PictureLoad::Invalid;
-
     const QString target = store::pictureFilePath(storedName);
     if (target.isEmpty() || !QDir().mkpath(QFileInfo(target).absolutePath()))
         return PictureLoad::WriteError;
@@ -64,6 +127,7 @@ QString pictureLoadMessage(PictureLoad outcome)
 {
     switch (outcome) {
     case PictureLoad::Saved:
+    case PictureLoad::Damaged:
         return {};
     case PictureLoad::Bitmap:
         return QStringLiteral("BMP files are not supported");
