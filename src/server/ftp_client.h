@@ -19,6 +19,24 @@ public:
     QString text() const { return message(); }
 };
 
+/// How long a file transfer waits on the server before it gives up.
+struct FtpWaits {
+    /// A server that has not answered the connection within this many seconds counts as
+    /// unreachable (and one that does not connect back for a transfer, as failed): over the
+    /// slowest links divers use an answer comes within two or three seconds.
+    static constexpr long ConnectSeconds = 10;
+    /// The longest wait for the answer to one command, the last one after a transfer
+    /// included: a busy server may take a while to store a whole picture.
+    static constexpr long ResponseSeconds = 30;
+    /// A transfer that moves no byte for this many seconds has stalled and is given up. A
+    /// slow link still moves some bytes every second; ten seconds of nothing at all is a
+    /// server or a link that is gone, and the picture goes again at the next synchronization.
+    static constexpr long StallSeconds = 10;
+    /// The transfer's speed is measured over the last few seconds, so a stall is noticed up
+    /// to this much later than StallSeconds after the last byte.
+    static constexpr long StallNoticeSeconds = 7;
+};
+
 /// What a file transfer reports while it runs; each is optional.
 struct FtpEvents {
     std::function<void(const QString& text)> status;

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 namespace zaf::test {
 
@@ -39,6 +40,9 @@ public:
     QStringList statuses;             ///< every status text
     bool busy = false;
     int eventPumps = 0;
+    /// Runs at every "let pending events run", as the window would run a click queued then;
+    /// unset: nothing runs.
+    std::function<void()> onProcessEvents;
 
 private:
     Answer next(const QString& text);
