@@ -47,6 +47,9 @@ struct FtpEvents {
     std::function<void(qint64 done, qint64 total, bool sending)> packet;
     std::function<void()> transactionStart;
     std::function<void()> transactionStop;
+    /// A request waits on the server, bytes moving or not; called every few hundredths of a
+    /// second, so the window's events run and a Cancel can reach the request (abort()).
+    std::function<void()> waiting;
 };
 
 /// The one file transfer client of the program: the operations the program uses of the
@@ -58,7 +61,8 @@ public:
 
     /// Host, port, user and password of the next connect().
     virtual void setAccount(const QString& host, int port, const QString& user, const QString& password) = 0;
-    /// Time-out of connect() and of each command in milliseconds; 0 waits without limit.
+    /// Time-out of connect() and of each command in milliseconds; 0 waits the usual
+    /// FtpWaits.
     virtual void setTimeout(int milliseconds) = 0;
     virtual void connect() = 0;
     virtual void disconnect() = 0;

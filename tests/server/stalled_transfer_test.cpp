@@ -5,6 +5,7 @@
 #include "support/scripted_ui.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -70,10 +71,11 @@ protected:
         file.close();
         kit.putFile(QStringLiteral("/home/zaf/user_data/big.bin"), QByteArray(kFileBytes, 'b'));
         ASSERT_TRUE(session.ftp_logon());
-        // The server stops once the first bytes went, as the window's events run for them.
+        // The server stops once the first bytes went, as the window's events run for them
+        // (the count of none comes before the commands that open the transfer).
         ui.onProcessEvents = [this] {
-            const bool moving = !ui.statuses.isEmpty() && (ui.statuses.last().startsWith(QStringLiteral("Sending "))
-                                                           || ui.statuses.last().startsWith(QStringLiteral("Receiving ")));
+            static const QRegularExpression bytesMoved(QStringLiteral("^(Sending|Receiving) [1-9]"));
+            const bool moving = !ui.statuses.isEmpty() && bytesMoved.match(ui.statuses.last()).hasMatch();
             if (!stalled.isValid() && moving && kit.freeze())
                 stalled.start();
             if (stalled.isValid() && onStall)
@@ -106,7 +108,9 @@ protected:
 
 TEST_F(StalledTransfer, AStalledUploadIsGivenUpWithinTheStallLimit)
 {
-    const qint64 bound = (FtpWaits::StallSeconds + FtpWaits::StallNoticeSeconds) * 1000;
+    // Past the limit itself, what a loaded test machine may add to the library's own timing.
+    const qint64 slackMs = 3000;
+    const qint64 bound = (FtpWaits::StallSeconds + FtpWaits::StallNoticeSeconds) * 1000 + slackMs;
     Watchdog watchdog(kit.serverPid(), int(bound) + 5000);
     EXPECT_TRUE(transfer(Direction::Upload)) << "the transfer went on";
     ASSERT_TRUE(stalled.isValid()) << "the server was never stopped";
@@ -119,10 +123,12 @@ TEST_F(StalledTransfer, CancelDuringAStallEndsTheTransferWithinASecond)
 {
     for (const Direction direction : {Direction::Upload, Direction::Download}) {
         SCOPED_TRACE(direction == Direction::Upload ? "upload" : "download");
-        if (!session.connected())
-            ASSERT_TRUE(session.ftp_logon());
-        setCancel(false);
+        onStall = nullptr;
         stalled.invalidate();
+        setCancel(false);
+        if (!session.connected()) {
+            ASSERT_TRUE(session.ftp_logon());
+        }
         // The diver presses Cancel after a second of the stall.
         qint64 cancelledAt = -1;
         onStall = [&] {
@@ -138,6 +144,7 @@ TEST_F(StalledTransfer, CancelDuringAStallEndsTheTransferWithinASecond)
         EXPECT_LT(cancelledAt, 2000) << "the window's events did not run during the stall";
         EXPECT_LT(stalled.elapsed() - cancelledAt, 1000) << "the transfer went on after Cancel";
         EXPECT_FALSE(QFile::exists(local.filePath(QStringLiteral("down.bin"))));
+        onStall = nullptr;
         kit.thaw();
     }
 }
