@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 #include <filesystem>
+#include <optional>
 
 namespace zaf::server {
 namespace {
@@ -26,6 +27,10 @@ bool refusedByServer(CURLcode code)
     }
 }
 
+// How long one look at the connections lasts before the waiting event runs again: short
+// enough that the window redraws and a Cancel is seen without delay, long enough not to spin.
+constexpr int kEventSliceMs = 50;
+
 struct GlobalInit {
     GlobalInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
@@ -41,6 +46,9 @@ void initCurl()
 struct CurlFtpClient::Impl {
     CurlFtpClient& owner;
     CURL* curl = nullptr;
+    // Runs each request in slices, so the waiting event runs even while nothing moves; it
+    // keeps the open control connection between requests.
+    CURLM* multi = nullptr;
     QString host;
     int port = 21;
     QByteArray user;
@@ -70,8 +78,11 @@ struct CurlFtpClient::Impl {
             closePending = true;
             return;
         }
+        if (multi)
+            curl_multi_cleanup(multi); // sends QUIT on a connection still open
+        multi = nullptr;
         if (curl)
-            curl_easy_cleanup(curl); // sends QUIT on a connection still open
+            curl_easy_cleanup(curl);
         curl = nullptr;
     }
 
@@ -128,11 +139,15 @@ struct CurlFtpClient::Impl {
             curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
             curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         }
-        if (timeout > 0) {
-            curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(timeout));
-            curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, long(timeout));
-            curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long((timeout + 999) / 1000));
-        }
+        // Every request is bounded: a server that does not answer, does not connect back or
+        // stops moving bytes is given up instead of holding the transfer.
+        const long connectMs = timeout > 0 ? long(timeout) : FtpWaits::ConnectSeconds * 1000;
+        const long responseSeconds = timeout > 0 ? long((timeout + 999) / 1000) : FtpWaits::ResponseSeconds;
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+        curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, connectMs);
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, responseSeconds);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, FtpWaits::StallSeconds);
         errorText[0] = 0;
         aborting = false;
         lastDone = -1;
@@ -145,19 +160,60 @@ struct CurlFtpClient::Impl {
     }
 
     // One request on the open connection, guarded against a second request started from
-    // an event handler while this one still runs.
+    // an event handler while this one still runs. The waiting event runs between slices
+    // whether or not bytes move, so the window stays live and an abort asked by it (Cancel)
+    // ends the request within a slice.
     CURLcode perform()
     {
         if (busy)
             throw FtpError(QStringLiteral("Another file transfer is still running."));
+        if (!multi)
+            multi = curl_multi_init();
+        if (!multi)
+            throw FtpError(QStringLiteral("The file transfer client could not be created."));
         busy = true;
-        const CURLcode code = curl_easy_perform(curl);
+        curl_multi_add_handle(multi, curl);
+        CURLcode code = CURLE_OK;
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                code = CURLE_FAILED_INIT;
+                break;
+            }
+            if (const std::optional<CURLcode> done = finished()) {
+                code = *done;
+                break;
+            }
+            if (running == 0) { // ended without saying how: taken as a broken transfer
+                code = CURLE_RECV_ERROR;
+                break;
+            }
+            if (aborting) {
+                code = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            curl_multi_poll(multi, nullptr, 0, kEventSliceMs, nullptr);
+            if (owner.events.waiting)
+                owner.events.waiting();
+        }
+        // Taken out before its end, the request's connection is closed, never reused.
+        curl_multi_remove_handle(multi, curl);
         busy = false;
         if (closePending) {
             closePending = false;
             close();
         }
         return code;
+    }
+
+    // The result of this client's request once the library has ended it.
+    std::optional<CURLcode> finished()
+    {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+                return message->data.result;
+        return std::nullopt;
     }
 
     void requireConnection() const

@@ -29,6 +29,7 @@ FtpSession::FtpSession(std::unique_ptr<FtpClient> client, QObject* parent, QTime
     events.packet = [this](qint64 done, qint64 total, bool sending) { FTP1Packet(done, total, sending); };
     events.transactionStart = [this] { FTP1TransactionStart(); };
     events.transactionStop = [this] { FTP1TransactionStop(); };
+    events.waiting = [this] { FTP1Waiting(); };
 }
 
 FtpSession::~FtpSession()
@@ -141,23 +142,39 @@ void FtpSession::FTP1Packet(qint64 done, qint64 total, bool sending)
         m_progress->showProgress(done, total);
     ui().setStatus((sending ? QStringLiteral("Sending ") : QStringLiteral("Receiving ")) + QString::number(done) +
                    QStringLiteral(" out of ") + QString::number(total));
+    letEventsRun();
+}
+
+void FtpSession::FTP1Waiting()
+{
+    letEventsRun();
+}
+
+void FtpSession::letEventsRun()
+{
     // The transfer runs inside the client: letting pending messages run here keeps the
     // window live and lets the Cancel button reach the transfer.
     ui().processEvents();
-    // Only a cancel given while this transfer runs stops it; a flag left set from before
-    // is the business of the loop that tests it.
-    if (cancelRequested() && !m_cancelledBefore)
+    // Only a cancel given while a transfer runs stops it; a flag left set from before is
+    // the business of the loop that tests it. A command (logon, directory) ends within its
+    // own time limit.
+    if (m_transferring && cancelRequested() && !m_cancelledBefore)
         m_client->abort();
 }
 
 void FtpSession::FTP1TransactionStart()
 {
+    // The window's Cancel shows first: a long operation that begins clears the flag.
+    if (m_progress)
+        m_progress->beginTransfer();
     m_cancelledBefore = cancelRequested();
+    m_transferring = true;
     restartTimer2();
 }
 
 void FtpSession::FTP1TransactionStop()
 {
+    m_transferring = false;
     restartTimer2();
     if (m_progress)
         m_progress->hideProgress();

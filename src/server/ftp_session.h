@@ -14,6 +14,8 @@ namespace zaf::server {
 class TransferProgress {
 public:
     virtual ~TransferProgress() = default;
+    /// A transfer begins: its Cancel shows before the first byte moves.
+    virtual void beginTransfer() {}
     virtual void showProgress(qint64 done, qint64 total) { (void)done; (void)total; }
     virtual void hideProgress() {}
 };
@@ -66,6 +68,8 @@ public:
     void FTP1Packet(qint64 done, qint64 total, bool sending);
     void FTP1TransactionStart();
     void FTP1TransactionStop();
+    /// The client waits on the server (bytes moving or not).
+    void FTP1Waiting();
 
     /// The inactivity disconnect.
     void Timer2Timer();
@@ -79,7 +83,11 @@ private:
     TransferProgress* m_progress = nullptr;
     QTimer m_ownTimer2;
     QTimer* m_timer2 = nullptr;
+    /// Lets the window's events run during a transfer and stops it on a Cancel given then.
+    void letEventsRun();
+
     bool m_cancelledBefore = false; ///< the cancel flag as a transfer found it
+    bool m_transferring = false;
 };
 
 } // namespace zaf::server

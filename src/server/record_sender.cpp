@@ -186,7 +186,10 @@ bool SendRecord(SyncContext& c, store::Table& t, bool& failed)
             failed = true;
             return;
         }
-        c.session.ensureConnected();
+        if (!c.session.ensureConnected()) {
+            failed = !cancelRequested();
+            return;
+        }
         c.session.restartTimer3();
         if (isEmptyField(t, QStringLiteral("LastModified"))) {
             t.edit();
@@ -260,6 +263,11 @@ void send_table(SyncContext& c, store::Table& table, SyncOutcome& outcome)
                 }
                 if (failed)
                     ++outcome.notSent;
+                // Every further record would wait on the same silent server again.
+                if (c.session.connectFailed()) {
+                    outcome.unreachable = true;
+                    break;
+                }
             }
             copy.next();
             if (cancelRequested() || copy.recNo() == recNo)
@@ -289,8 +297,11 @@ SyncOutcome Update_Server_Records(SyncContext& c)
         view.setPageControlEnabled(true);
         view.setSyncMenusEnabled(true);
     };
-    if (c.account.account.serverPassword().isEmpty())
-        check_server_login(c.account);
+    if (c.account.account.serverPassword().isEmpty() && !check_server_login(c.account)) {
+        // The account check has told the diver (or the diver cancelled the wait).
+        endWithoutServer();
+        return outcome;
+    }
     if (c.account.account.differsFrom(c.account.typedPassword())) {
         ui().message(invalidServerPasswordMessage(c.account.supportAddress));
         view.setSyncMenusEnabled(true);
@@ -324,6 +335,14 @@ SyncOutcome Update_Server_Records(SyncContext& c)
                     if (table != &d.Pictures_Table)
                         throw;
                 }
+                if (outcome.unreachable || cancelRequested())
+                    break;
+            }
+            if (outcome.unreachable) {
+                endWithoutServer();
+                if (!cancelRequested())
+                    ui().message(QStringLiteral("Error connecting to server.  Please try again later."));
+                return outcome;
             }
             ui().setStatus(QStringLiteral("Update Complete."));
             view.setServerMenuEnabled(true);

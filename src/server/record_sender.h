@@ -51,15 +51,19 @@ struct SyncOutcome {
     bool ran = false;      ///< got past the connection and password tests
     int sent = 0;          ///< records marked sent
     int notSent = 0;       ///< records the server refused or that could not be sent
+    bool unreachable = false; ///< a connect to the database did not get through: stopped there
 };
 
 /// The quick synchronization (`Update_Server_Records`): sends every unsent record of the
 /// logged-in diver, table by table, as a DELETE of the server's row followed by an INSERT,
 /// uploads pictures, and marks what got through as sent. A record the server refuses stays
-/// unsent for the next time; the diver is told how many there were.
+/// unsent for the next time; the diver is told how many there were. A server that cannot be
+/// reached is waited for once: the first connect that does not get through ends the
+/// synchronization with one message (none when the diver cancelled the wait).
 SyncOutcome Update_Server_Records(SyncContext& context);
 
-/// Sends every unsent record of one table (`send_table`); adds to `outcome`.
+/// Sends every unsent record of one table (`send_table`); adds to `outcome`. Stops at a
+/// record whose connect did not get through (`outcome.unreachable`).
 void send_table(SyncContext& context, store::Table& table, SyncOutcome& outcome);
 
 /// Sends the record `copy` stands on (`SendRecord`); true when it was marked sent. `failed`

@@ -83,7 +83,7 @@ QString registrationInsert(store::Table& divers, const QString& typed, const Esc
 
 } // namespace
 
-void check_server_login(AccountCheckContext& c)
+bool check_server_login(AccountCheckContext& c)
 {
     const QString procedure = QStringLiteral("TMain.check_server_login");
     write_debug_message(procedure, QStringLiteral("enter"));
@@ -94,26 +94,26 @@ void check_server_login(AccountCheckContext& c)
     const QString user = config().userName;
     const QString email = config().userEmail;
     if (user == QLatin1String(ReservedUserName))
-        return;
+        return true;
     if (!divers.isOpen() || !divers.locate({fld::DiverName}, {user})) {
         ui().message(QStringLiteral("Please Fill out a Diver profile"));
-        return;
+        return true;
     }
     const QString profileEmail = divers[fld::Email].asString().trimmed();
     if (profileEmail.isEmpty()) {
         ui().message(QStringLiteral("Please enter an email address in your Diver profile"));
-        return;
+        return true;
     }
     if (profileEmail != email) {
         ui().message(QStringLiteral("There is a problem in your Diver profile.  You may have duplicate diver "
                                     "names or an invalid email address."));
-        return;
+        return true;
     }
 
     c.account.forget();
     if (!c.testConnection()) {
         c.setServerMenusEnabled(true);
-        return;
+        return true;
     }
     const Escape escape = c.session.escaper();
     c.session.grid.setVisible(false);
@@ -121,6 +121,13 @@ void check_server_login(AccountCheckContext& c)
                                            "((DiverName='%1') AND (OwnerName='%1') AND (OwnerEmail='%2') )")
                                 .arg(escape(user), escape(email)));
     c.session.grid.setVisible(false);
+    // A server that took the connection and never answered has had its one wait; the
+    // account row is not written over a second one.
+    if (c.session.connectFailed()) {
+        c.setServerMenusEnabled(true);
+        write_debug_message(procedure, QStringLiteral("exit"));
+        return false;
+    }
     // Row 1 holds the account when the query found one; "No records found" sits in column 0
     // when the server refused the query, so only a real answer of four columns counts.
     if (c.session.grid.rowCount() > 1 && c.session.grid.columnCount() == 4 && c.session.connected())
@@ -147,6 +154,7 @@ void check_server_login(AccountCheckContext& c)
         divers.setRecNo(remembered);
     c.setServerMenusEnabled(true);
     write_debug_message(procedure, QStringLiteral("exit"));
+    return true;
 }
 
 bool passServerPasswordTest(AccountCheckContext& c)

@@ -54,8 +54,9 @@ struct AccountCheckContext {
 
 /// `check_server_login`: looks the diver's account row up, remembers its password, and
 /// (re)writes the row with the current profile when the passwords agree or the account is
-/// new. The password goes to the server only as a salted hash.
-void check_server_login(AccountCheckContext& context);
+/// new. The password goes to the server only as a salted hash. False when the database
+/// could not be reached (or the diver cancelled the wait): nothing more is tried then.
+bool check_server_login(AccountCheckContext& context);
 
 /// "Invalid Server Password.  Please send an email to <address> to get your password updated."
 QString invalidServerPasswordMessage(const QString& supportAddress);

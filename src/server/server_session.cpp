@@ -1,5 +1,6 @@
 #include "server/server_session.h"
 
+#include "core/cancel_flag.h"
 #include "core/trace.h"
 #include "core/ui.h"
 
@@ -28,6 +29,7 @@ void ServerSession::SQLConnect()
     ui().setBusyCursor(true);
     m_connected = false;
     m_connected = m_connection->connect(m_settings);
+    m_connectFailed = !m_connected;
     ui().setBusyCursor(false);
     write_debug_message(QStringLiteral("TMain.SQLConnect"), QStringLiteral("exit"));
 }
@@ -83,7 +85,8 @@ void ServerSession::execute_query(const QString& q)
     write_debug_message(procedure, QStringLiteral("enter - ") + q);
     grid.reset_grid();
     if (!ensureConnected()) {
-        ui().message(QStringLiteral("Could not connect to server."));
+        if (!cancelRequested())
+            ui().message(QStringLiteral("Could not connect to server."));
         return;
     }
     restartTimer3();

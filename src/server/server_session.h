@@ -36,9 +36,13 @@ public:
     bool connected() const { return m_connected; }
     /// Connects when not connected; true when connected then.
     bool ensureConnected();
+    /// The last connect did not get through (the server did not answer, or the diver
+    /// cancelled the wait); false again once one does.
+    bool connectFailed() const { return m_connectFailed; }
 
     /// Runs one SELECT and shows up to the row limit of its rows in the grid; "Could not
-    /// connect to server." when the server cannot be reached.
+    /// connect to server." when the server cannot be reached (nothing when the diver
+    /// cancelled the wait).
     void execute_query(const QString& q);
     /// Sends a statement whose answer holds no rows (DELETE, INSERT); true when the server
     /// took it. A lost connection clears the connected flag, so the next use connects again.
@@ -68,6 +72,7 @@ private:
     std::unique_ptr<SqlConnection> m_connection;
     ServerSettings m_settings;
     bool m_connected = false;
+    bool m_connectFailed = false;
     QTimer m_ownTimer3;
     QTimer* m_timer3 = nullptr;
     QMetaObject::Connection m_timeout;

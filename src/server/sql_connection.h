@@ -9,6 +9,19 @@
 
 namespace zaf::server {
 
+/// How long the program waits on the database server before it gives up.
+struct SqlWaits {
+    /// A server that has not greeted within this many seconds counts as unreachable. Over the
+    /// slowest links divers use (a harbour hotspot, a satellite link) the greeting comes within
+    /// two or three seconds; one that has not come after ten rarely comes at all, and the
+    /// diver can press Cancel sooner.
+    static constexpr unsigned ConnectSeconds = 10;
+    /// A statement or an answer that moves nothing for this many seconds is given up: the
+    /// largest the program sends (a dive with its memos) or reads (a search of a thousand
+    /// rows) takes a few seconds on a slow link, and the server may be busy with others.
+    static constexpr unsigned TransferSeconds = 30;
+};
+
 /// The rows of one answered SELECT, taken whole from the server and read in order.
 class SqlResult {
 public:

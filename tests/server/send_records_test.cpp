@@ -177,8 +177,10 @@ TEST_F(SendRecords, AServerGoneMidSendLosesNothingAndTheNextSendCompletes)
     EXPECT_EQ(serverCount(QStringLiteral("DiveLog")), 3);
     EXPECT_EQ(unsent(data.DiveLog_Table), 3);
     EXPECT_EQ(data.DiveLog_Table.recordCount(), 6) << "nothing local is lost";
-    EXPECT_GE(outcome.notSent, 3);
-    EXPECT_TRUE(ui.messages.contains(notSentMessage(outcome.notSent)));
+    // The next record's connect does not get through: the rest are not tried, and the diver
+    // hears of the server, not of a count.
+    EXPECT_TRUE(outcome.unreachable);
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("Error connecting to server.  Please try again later.")});
 
     ui.messages.clear();
     const SyncOutcome again = synchronize();

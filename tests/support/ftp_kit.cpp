@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -67,8 +68,29 @@ FtpKit::~FtpKit()
     stop();
 }
 
+int FtpKit::serverPid() const
+{
+    QFile pidFile(m_dir.path() + QStringLiteral("/ftp.pid"));
+    return m_running && pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toInt() : 0;
+}
+
+bool FtpKit::freeze()
+{
+    const int pid = serverPid();
+    m_frozen = pid > 0 && ::kill(pid, SIGSTOP) == 0;
+    return m_frozen;
+}
+
+void FtpKit::thaw()
+{
+    if (m_frozen)
+        ::kill(serverPid(), SIGCONT);
+    m_frozen = false;
+}
+
 void FtpKit::stop()
 {
+    thaw(); // a stopped process would not see the stop script's signal
     if (!m_running)
         return;
     QProcess::execute(kitScript("stop.sh"), {m_dir.path()});

@@ -27,6 +27,12 @@ public:
     /// Writes a file into the file area as the club would, outside the account's rights.
     void putFile(const QString& remotePath, const QByteArray& bytes) const;
     void stop();
+    /// Stops the server process where it stands (SIGSTOP): connections stay open and
+    /// nothing more is read or written on them until thaw(). False when it could not.
+    bool freeze();
+    void thaw();
+    /// The server's process id; 0 when it is not known.
+    int serverPid() const;
     /// Runs the kit's start script again on the same port; its exit code.
     int restart();
 
@@ -34,6 +40,7 @@ private:
     QTemporaryDir m_dir;
     int m_port = 0;
     bool m_running = false;
+    bool m_frozen = false;
     QString m_error;
 };
 

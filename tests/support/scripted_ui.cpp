@@ -133,6 +133,8 @@ void ScriptedUi::setBusyCursor(bool value)
 void ScriptedUi::processEvents()
 {
     ++eventPumps;
+    if (onProcessEvents)
+        onProcessEvents();
 }
 
 } // namespace zaf::test

@@ -43,6 +43,9 @@ public:
     QStringList statuses;             ///< every status text
     bool busy = false;
     int eventPumps = 0;
+    /// Runs at every "let pending events run", as the window would run a click queued then;
+    /// unset: nothing runs.
+    std::function<void()> onProcessEvents;
 
 private:
     Answer next(const QString& text);

@@ -1,5 +1,7 @@
 #include "core/config_record.h"
 #include "store/field_names.h"
+#include "support/ftp_kit.h"
+#include "support/silent_server.h"
 #include "ui/dialogs/configuration_form.h"
 #include "ui/dialogs/contact.h"
 #include "ui/server/file_transfer_window.h"
@@ -8,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QUrl>
 #include <netinet/in.h>
@@ -144,6 +147,47 @@ TEST_F(ServerCommandsTest, LoggingOutOffersTheSynchronizationWhenSharing)
     config().enableRecordSharing = false;
     main->loginAsNewDiver();
     EXPECT_TRUE(ui.questions.isEmpty());
+}
+
+TEST_F(ServerCommandsTest, CancelEndsAQuickSynchronizationWaitingOnASilentServer)
+{
+    ZAF_REQUIRE_FTP_KIT(sharedFtpKit());
+    // The file area answers; the database takes the connection and never says a word.
+    SilentServer silent;
+    ASSERT_NE(silent.port(), 0);
+    server::ServerSettings settings = kitSettings(sharedFtpKit());
+    settings.databasePort = silent.port();
+    transfer->session().setSettings(settings);
+    commands->session().setSettings(settings);
+    store::Table& divers = data->Divers_Table;
+    divers.append();
+    divers[fld::DiverName].setAsString(QStringLiteral("Jo"));
+    divers[fld::Email].setAsString(QStringLiteral("jo@example.org"));
+    divers.post();
+    for (int n = 1; n <= 3; ++n) {
+        data->DiveLog_Table.append();
+        data->DiveLog_Table[fld::DiveNumber].setAsInteger(n);
+        data->DiveLog_Table.post();
+    }
+
+    // The diver presses the window's Cancel a second into the wait.
+    QElapsedTimer clock;
+    qint64 cancelledAt = -1;
+    ui.onProcessEvents = [&] {
+        if (cancelledAt < 0 && clock.elapsed() > 1000) {
+            cancelledAt = clock.elapsed();
+            click(main.get(), "CancelButton");
+        }
+    };
+    auto* quick = widget<QAction>(main.get(), "QuickSynchronizationItem");
+    clock.start();
+    quick->trigger();
+    ASSERT_GE(cancelledAt, 0) << "Cancel was never pressed";
+    EXPECT_LT(cancelledAt, 2000) << "the window's events did not run during the wait";
+    EXPECT_LT(clock.elapsed() - cancelledAt, 1000) << "the synchronization went on after Cancel";
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(quick->isEnabled());
+    EXPECT_TRUE(widget<QPushButton>(main.get(), "CancelButton")->isHidden()) << "the long operation ended";
 }
 
 } // namespace

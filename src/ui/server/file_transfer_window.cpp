@@ -190,6 +190,12 @@ bool TFTP_Form::eventFilter(QObject* watched, QEvent* event)
 // --- the progress bar: a transfer is a long operation of the window (joining the one of a
 // synchronization that uploads pictures)
 
+void TFTP_Form::beginTransfer()
+{
+    if (!m_transfer)
+        m_transfer.emplace(m_window);
+}
+
 void TFTP_Form::showProgress(qint64 done, qint64 total)
 {
     if (!m_transfer)

@@ -52,6 +52,7 @@ public:
     void sendDebugData();
 
     // TransferProgress
+    void beginTransfer() override;
     void showProgress(qint64 done, qint64 total) override;
     void hideProgress() override;
 
