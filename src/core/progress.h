@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace zaf {
 
@@ -17,5 +18,12 @@ public:
     /// `done` of `total` steps; a total of 0 or less shows a busy bar without a count.
     virtual void setCount(qint64 done, qint64 total) = 0;
 };
+
+/// Runs `work` as a long operation of whoever shows the program's progress (the window runs
+/// it inside its long-operation scope). Unset: `work` runs with a progress that shows nothing.
+using LongWork = std::function<void(const std::function<void(Progress&)>& work)>;
+
+/// Runs `work` through `asOperation`, or with a progress that shows nothing when it is unset.
+void runAsOperation(const LongWork& asOperation, const std::function<void(Progress&)>& work);
 
 } // namespace zaf

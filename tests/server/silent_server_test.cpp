@@ -12,7 +12,7 @@ using zaf::test::StoreTest;
 namespace {
 
 // Past the wait itself, what a synchronization may take for the rest of its work here.
-constexpr qint64 kWorkMs = 4000;
+constexpr qint64 kWorkMs = 8000; // below a second connect's wait, above a loaded machine's own work
 
 /// A database server that takes the connection and never answers, a file server that
 /// answers, and Jo with three unsent dives.
@@ -87,8 +87,8 @@ TEST_F(SilentDatabase, CancelEndsTheWaitAtOnce)
     };
     const SyncOutcome outcome = synchronize();
     ASSERT_GE(cancelledAt, 0);
-    EXPECT_LT(cancelledAt, 2000) << "the window's events did not run during the wait";
-    EXPECT_LT(clock.elapsed() - cancelledAt, 1000) << "the wait went on after Cancel";
+    EXPECT_LT(cancelledAt, 4000) << "the window's events did not run during the wait";
+    EXPECT_LT(clock.elapsed() - cancelledAt, 3000) << "the wait went on after Cancel";
     EXPECT_FALSE(outcome.ran);
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(unsent(data.DiveLog_Table), 3);

@@ -1,7 +1,9 @@
 // Backing the store up into a directory and restoring it from there, as the File menu does.
 #include "backup_fixture.h"
 
+#include "core/cancel_flag.h"
 #include "core/directory_ops.h"
+#include "core/progress.h"
 #include "store/upkeep/backup.h"
 #include "store/upkeep/backup_commands.h"
 #include "store/upkeep/restore.h"
@@ -112,6 +114,53 @@ TEST_F(BackupTest, FailedBackupLeavesTheLastGoodOneAsItWas)
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("Backup Failed!  Try another path."));
     EXPECT_EQ(contents(dir + QStringLiteral("DiveLog.DB")), before);
     EXPECT_EQ(divesIn(dir + QStringLiteral("DiveLog")), QList<int>{1});
+}
+
+/// What a backup or restore tells of its files; presses Cancel when the count reaches
+/// `cancelAt` (never when negative).
+struct CountingProgress : Progress {
+    qint64 cancelAt = -1;
+    QList<qint64> counts;
+    qint64 total = 0;
+    void setText(const QString&) override {}
+    void setCount(qint64 done, qint64 of) override
+    {
+        counts << done;
+        total = of;
+        if (done == cancelAt)
+            setCancel(true);
+    }
+};
+
+TEST_F(BackupTest, ABackupAndARestoreCountTheirFilesAndCancelKeepsWhatWasThere)
+{
+    const QString dir = outsidePath("b/");
+    addDive(1);
+    setCancel(false);
+    CountingProgress whole;
+    ASSERT_TRUE(store::backup_data(data, dir, &whole));
+    ASSERT_GE(whole.total, 9);
+    EXPECT_EQ(whole.counts.first(), 0);
+    EXPECT_EQ(whole.counts.last(), whole.total) << "every file counted";
+    const QByteArray before = contents(dir + QStringLiteral("DiveLog.DB"));
+
+    addDive(2);
+    CountingProgress cancelled;
+    cancelled.cancelAt = 2;
+    EXPECT_FALSE(store::backup_data(data, dir, &cancelled));
+    EXPECT_EQ(cancelled.counts, (QList<qint64>{0, 1, 2})) << "no file after the Cancel";
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("Backup Failed!  Try another path."));
+    EXPECT_EQ(contents(dir + QStringLiteral("DiveLog.DB")), before) << "the last good backup stands";
+
+    // A restore cancelled while it gathers its copies replaces nothing: dive 2 stays.
+    setCancel(false);
+    CountingProgress restoring;
+    ui.answers = {Answer::Yes};
+    restoring.cancelAt = 3;
+    EXPECT_EQ(store::restore_data(data, dir, &restoring), store::RestoreOutcome::Failed);
+    EXPECT_EQ(restoring.counts.last(), restoring.total) << "the copies were all gathered before the Cancel was seen";
+    EXPECT_EQ(storedDives(), (QList<int>{1, 2}));
+    setCancel(false);
 }
 
 // A diver's first session has written no settings file yet; the tables are backed up and

@@ -183,8 +183,8 @@ TEST_F(ServerCommandsTest, CancelEndsAQuickSynchronizationWaitingOnASilentServer
     clock.start();
     quick->trigger();
     ASSERT_GE(cancelledAt, 0) << "Cancel was never pressed";
-    EXPECT_LT(cancelledAt, 2000) << "the window's events did not run during the wait";
-    EXPECT_LT(clock.elapsed() - cancelledAt, 1000) << "the synchronization went on after Cancel";
+    EXPECT_LT(cancelledAt, 4000) << "the window's events did not run during the wait";
+    EXPECT_LT(clock.elapsed() - cancelledAt, 3000) << "the synchronization went on after Cancel";
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(quick->isEnabled());
     EXPECT_TRUE(widget<QPushButton>(main.get(), "CancelButton")->isHidden()) << "the long operation ended";

@@ -1,5 +1,7 @@
 #include "store/upkeep/backup.h"
 
+#include "core/cancel_flag.h"
+
 #include "core/config_file.h"
 #include "core/config_record.h"
 #include "core/program_dir.h"
@@ -101,7 +103,7 @@ void settleTableFile(const QString& fileName)
     sqlite3_close(db);
 }
 
-bool writeBackup(const QString& directory, QString& error)
+bool writeBackup(const QString& directory, QString& error, Progress* progress)
 {
     const QString dir = backupPath(directory);
     if (!QFileInfo(dir).isDir() && !QDir().mkdir(withoutSeparator(dir))) {
@@ -117,7 +119,16 @@ bool writeBackup(const QString& directory, QString& error)
             if (!found.isEmpty())
                 files.append({found, QFileInfo(found).fileName(), {}});
         }
+    qint64 copied = 0;
     for (const BackupFile& file : files) {
+        if (progress)
+            progress->setCount(copied++, files.size());
+        // Until the copies are put in place the last good backup stands: the Cancel of the
+        // operation this backup runs in stops it here.
+        if (progress && cancelRequested()) {
+            error = QStringLiteral("The backup was cancelled.");
+            return false;
+        }
         if (file.optional && !QFileInfo::exists(file.source))
             continue;
         if (file.name.endsWith(QLatin1String(".DB")))
@@ -127,10 +138,12 @@ bool writeBackup(const QString& directory, QString& error)
             return false;
         }
     }
+    if (progress)
+        progress->setCount(copied, files.size());
     return staged.commit(error);
 }
 
-bool backup_data(TData_Form& data, const QString& path)
+bool backup_data(TData_Form& data, const QString& path, Progress* progress)
 {
     const TraceScope trace(QStringLiteral("TMain.backup_data"));
     // The page change saves the pages' pending edits and reports one it cannot save itself.
@@ -141,9 +154,9 @@ bool backup_data(TData_Form& data, const QString& path)
     // Every edit is made durable and the store closed, so that each file is whole; the store
     // opens again at the records it showed.
     if (data.DiveLog_Table.isOpen())
-        closedWhile(data, [&] { complete = writeBackup(dir, error); });
+        closedWhile(data, [&] { complete = writeBackup(dir, error, progress); });
     else
-        complete = writeBackup(dir, error);
+        complete = writeBackup(dir, error, progress);
     if (!complete)
         write_debug_message(QStringLiteral("TMain.backup_data"), error);
     ui().setStatus(complete ? QStringLiteral("Backup Complete.") : QStringLiteral("Backup Failed!  Try another path."));

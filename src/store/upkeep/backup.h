@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/progress.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -52,12 +54,14 @@ void settleTableFile(const QString& fileName);
 /// the store closed, and the companions of an earlier engine that a table still has. The copies replace an earlier backup there only once all of them are
 /// written, so an interrupted or failed backup leaves the last good one as it was. False,
 /// with the reason in `error`, when the backup could not be made.
-bool writeBackup(const QString& directory, QString& error);
+/// `progress`, when given, counts the files copied; Cancel between two files ends the backup
+/// with the last good one left as it was.
+bool writeBackup(const QString& directory, QString& error, Progress* progress = nullptr);
 
 /// backup_data: makes every edit durable, closes the store, writes a backup of it to `path`
 /// (blank: the default directory), reopens the store and reports in the status bar.
 /// Remembers a directory other than the default as the last backup directory. True when
 /// the backup is complete.
-bool backup_data(TData_Form& data, const QString& path);
+bool backup_data(TData_Form& data, const QString& path, Progress* progress = nullptr);
 
 } // namespace zaf::store

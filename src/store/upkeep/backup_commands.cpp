@@ -37,30 +37,36 @@ void mirrorPictures(const QString& from, const QString& to)
 
 } // namespace
 
-void backupDataCommand(TData_Form& data)
+void backupDataCommand(TData_Form& data, const LongWork& asOperation)
 {
     const QString path = askDirectory(QStringLiteral("Enter path to backup to."));
     if (path.isEmpty())
         return;
-    backup_data(data, path);
+    runAsOperation(asOperation, [&](Progress& progress) {
+        progress.setText(QStringLiteral("Backing up your data."));
+        backup_data(data, path, &progress);
+    });
     if (ui().askYesNo(QStringLiteral("Would you also like to backup your pictures?")) != Answer::Yes)
         return;
     const QString pictures = withSeparator(path) + QStringLiteral("pictures");
     QDir().mkdir(pictures);
-    mirrorPictures(picturesDirectory(), pictures);
+    runAsOperation(asOperation, [&](Progress&) { mirrorPictures(picturesDirectory(), pictures); });
 }
 
-void restoreDataCommand(TData_Form& data)
+void restoreDataCommand(TData_Form& data, const LongWork& asOperation)
 {
     const QString path = askDirectory(QStringLiteral("Enter path to restore from."));
     if (path.isEmpty())
         return;
     // The pictures of a backup that could not be restored would not match the data kept.
-    if (restore_data(data, path) == RestoreOutcome::Failed)
+    RestoreOutcome outcome = RestoreOutcome::Failed;
+    runAsOperation(asOperation, [&](Progress& progress) { outcome = restore_data(data, path, &progress); });
+    if (outcome == RestoreOutcome::Failed)
         return;
     if (ui().askYesNo(QStringLiteral("Would you also like to restore your pictures?")) != Answer::Yes)
         return;
-    mirrorPictures(withSeparator(path) + QStringLiteral("pictures"), picturesDirectory());
+    runAsOperation(asOperation,
+                   [&](Progress&) { mirrorPictures(withSeparator(path) + QStringLiteral("pictures"), picturesDirectory()); });
 }
 
 } // namespace zaf::store

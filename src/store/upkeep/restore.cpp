@@ -1,5 +1,7 @@
 #include "store/upkeep/restore.h"
 
+#include "core/cancel_flag.h"
+
 #include "core/config_file.h"
 #include "core/program_dir.h"
 #include "core/trace.h"
@@ -64,7 +66,7 @@ QString restoreStagingDirectory()
     return dataDirectory() + QStringLiteral(".zaf-restore-staging");
 }
 
-bool readBackup(const QString& directory, QString& error)
+bool readBackup(const QString& directory, QString& error, Progress* progress)
 {
     const QString dir = backupPath(directory);
     // A backup into this directory that was cut short is finished or thrown away first.
@@ -79,7 +81,10 @@ bool readBackup(const QString& directory, QString& error)
         }
     }
     StagedFiles staged(restoreStagingDirectory());
+    qint64 copied = 0;
     for (const BackupFile& file : set) {
+        if (progress)
+            progress->setCount(copied++, set.size());
         if (!staged.add(dir + file.name, file.source, error)) {
             error = dir + file.name + QStringLiteral(": ") + error;
             return false;
@@ -88,6 +93,14 @@ bool readBackup(const QString& directory, QString& error)
     for (const BackupFile& file : set)
         if (!readable(file, staged.stagedPath(file.source), error))
             return false;
+    if (progress)
+        progress->setCount(copied, set.size());
+    // Nothing is replaced yet: the Cancel of the operation this restore runs in leaves the
+    // store as it was.
+    if (progress && cancelRequested()) {
+        error = QStringLiteral("The restore was cancelled.");
+        return false;
+    }
     return staged.commit(error);
 }
 
@@ -96,7 +109,7 @@ void finishInterruptedRestore()
     StagedFiles::recover(restoreStagingDirectory());
 }
 
-RestoreOutcome restore_data(TData_Form& data, const QString& path)
+RestoreOutcome restore_data(TData_Form& data, const QString& path, Progress* progress)
 {
     const TraceScope trace(QStringLiteral("TMain.restore_data"));
     // The page change saves the pages' pending edits and reports one it cannot save itself.
@@ -124,7 +137,7 @@ RestoreOutcome restore_data(TData_Form& data, const QString& path)
     for (const BackupFile& file : backupSet())
         SqliteFile::closeEveryReader(file.source);
     QString error;
-    const bool restored = readBackup(dir, error);
+    const bool restored = readBackup(dir, error, progress);
     if (!restored)
         write_debug_message(QStringLiteral("TMain.restore_data"), error);
     if (wasOpen)

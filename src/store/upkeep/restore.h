@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/progress.h"
+
 #include <QString>
 
 namespace zaf::store {
@@ -14,7 +16,9 @@ QString restoreStagingDirectory();
 /// integrity check, the configuration is one whole record); only a complete, readable backup replaces anything, and it replaces every
 /// file of the set or, when interrupted, is finished by the next opening of the store.
 /// False, with the reason in `error`, when nothing was replaced.
-bool readBackup(const QString& directory, QString& error);
+/// `progress`, when given, counts the files copied; Cancel before the copies are put in place
+/// leaves the store as it was.
+bool readBackup(const QString& directory, QString& error, Progress* progress = nullptr);
 
 /// Puts a restore that was interrupted while its copies were being put in place to its end;
 /// the store's opening calls it before any table opens.
@@ -27,6 +31,6 @@ enum class RestoreOutcome { Declined, Restored, Failed };
 /// object on its files, cursors of their own included) without posting pending edits,
 /// restores the backup in `path` (blank: the default directory), reopens the store and
 /// reports in the status bar; a restore that failed is also explained in a message.
-RestoreOutcome restore_data(TData_Form& data, const QString& path);
+RestoreOutcome restore_data(TData_Form& data, const QString& path, Progress* progress = nullptr);
 
 } // namespace zaf::store

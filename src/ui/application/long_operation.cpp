@@ -32,6 +32,14 @@ bool LongOperation::cancelled() const
     return cancelRequested();
 }
 
+LongWork WindowServices::asLongOperation()
+{
+    return [this](const std::function<void(Progress&)>& work) {
+        LongOperation operation(*this);
+        work(operation);
+    };
+}
+
 void WindowServices::takeCommand(WindowCommand command, QObject* owner, std::function<void()> run)
 {
     QAction& item = this->command(command);

@@ -66,6 +66,8 @@ public:
     /// Enables a command's menu item and runs `run` (through runCommand) when it is chosen,
     /// for as long as `owner` lives.
     void takeCommand(WindowCommand command, QObject* owner, std::function<void()> run);
+    /// Work below the window handed over to run as a long operation of this window.
+    LongWork asLongOperation();
 
 protected:
     friend class LongOperation;

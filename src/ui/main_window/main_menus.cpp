@@ -227,18 +227,14 @@ void TMain::buildMenus()
 
 void TMain::backupData()
 {
-    if (!m_data)
-        return;
-    LongOperation operation(*this, QStringLiteral("Backing up your data."));
-    store::backupDataCommand(*m_data);
+    if (m_data)
+        store::backupDataCommand(*m_data, asLongOperation());
 }
 
 void TMain::restoreData()
 {
-    if (!m_data)
-        return;
-    LongOperation operation(*this);
-    store::restoreDataCommand(*m_data);
+    if (m_data)
+        store::restoreDataCommand(*m_data, asLongOperation());
 }
 
 void TMain::buildToolBar()
