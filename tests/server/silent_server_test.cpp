@@ -11,8 +11,9 @@ using zaf::test::StoreTest;
 
 namespace {
 
-// Past the wait itself, what a synchronization may take for the rest of its work here.
-constexpr qint64 kWorkMs = 8000; // below a second connect's wait, above a loaded machine's own work
+// Past the wait itself, what a synchronization may take for the rest of its work on a loaded
+// machine; still below the wait of a second connect.
+constexpr qint64 kWorkMs = 8000;
 
 /// A database server that takes the connection and never answers, a file server that
 /// answers, and Jo with three unsent dives.
