@@ -7,10 +7,13 @@ namespace zaf::store {
 
 QString BulkBatch::keyText(const char* how, const QVariantList& key)
 {
-    QString text = QLatin1String(how);
+    // Built in one piece: a bulk write asks this for every companion of every record.
+    QStringList parts;
+    parts.reserve(key.size() + 1);
+    parts.append(QLatin1String(how));
     for (const QVariant& value : key)
-        text += QChar(0x1f) + value.toString();
-    return text;
+        parts.append(value.toString());
+    return parts.join(QChar(0x1f));
 }
 
 BulkBatch::Known& BulkBatch::knownOf(Table& table)

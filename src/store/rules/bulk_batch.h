@@ -18,7 +18,7 @@ class Table;
 /// that dive once, applied to any number of new entries.
 struct CarriedDive {
     double previousEnd = 0;          ///< the latest dive's end; 0 when there is none
-    QString previousEndText;         ///< the same as the field shows it
+    QString previousEndText;         ///< the same as the field shows it, while tracing
     std::optional<qint64> number;    ///< the latest dive's number; empty when it has none
     std::optional<qint64> format;    ///< its unit system; empty when undecided
     /// Field values the entry takes; an invalid value clears the field.

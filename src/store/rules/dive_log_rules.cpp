@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 
 namespace zaf::store {
 namespace {
@@ -61,22 +62,37 @@ int diversOwnFormat(const Table& log, const QString& diver)
     return 0;
 }
 
+/// notBeforeZero of the field's text. A finite number is written out with a leading "-" when
+/// negative and a digit otherwise, so its sign answers without writing it out.
+bool textNotBeforeZero(Field& field)
+{
+    if ((field.type() == FieldType::Float || field.type() == FieldType::Money) && !field.isNull()) {
+        const double value = field.value().toDouble();
+        if (std::isfinite(value))
+            return !(value < 0);
+    }
+    return notBeforeZero(field.asString());
+}
+
 /// What a new entry takes over from the dive `previous` shows (none when it shows none).
 CarriedDive carriedFrom(Table& previous)
 {
     CarriedDive carried;
     Field& end = previous[fld::EndTime];
     carried.previousEnd = end.isNull() ? 0 : end.asDateTime();
-    carried.previousEndText = end.asString();
+    // Only the trace shows it; a date is slow to write out and a bulk write asks this per entry.
+    if (appState().debugMode)
+        carried.previousEndText = end.asString();
     Field& number = previous[fld::DiveNumber];
     if (!number.isNull())
         carried.number = number.asInteger();
     Field& format = previous[fld::Format];
     if (!format.isNull())
         carried.format = format.asInteger();
+    carried.values.reserve(qsizetype(std::size(kCarriedIfNotNegative) + std::size(kCarried)));
     for (FieldName name : kCarriedIfNotNegative) {
         Field& from = previous[name];
-        if (notBeforeZero(from.asString()))
+        if (textNotBeforeZero(from))
             carried.values.append({name, from.value()});
     }
     for (FieldName name : kCarried) {
@@ -163,8 +179,9 @@ void newRecord(TData_Form& data, Table& log)
 
     const CarriedDive previous = latestOwnDive(data, log);
     appState().previousDiveEnd = previous.previousEnd;
-    write_debug_message(kNewRecord, QStringLiteral("checked times ") + log[fld::StartTime].asString() +
-                                        QLatin1Char(' ') + previous.previousEndText);
+    if (appState().debugMode)
+        write_debug_message(kNewRecord, QStringLiteral("checked times ") + log[fld::StartTime].asString() +
+                                            QLatin1Char(' ') + previous.previousEndText);
     if (appState().previousDiveEnd > 0)
         carryOver(log, previous);
     // Nothing carried over (the diver's first dive): the entry starts in the diver's own
