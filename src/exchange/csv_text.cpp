@@ -152,7 +152,12 @@ bool CsvReader::readLine(Line& line)
         --end;
         line.lineEnd.prepend(QLatin1Char('\r'));
     }
-    line.values = m_text.mid(m_pos, end - m_pos).split(QLatin1Char(','));
+    // Split in place: a copy of each line first would double the reading of a large file.
+    const QList<QStringView> pieces = QStringView(m_text).mid(m_pos, end - m_pos).split(QLatin1Char(','));
+    line.values.clear();
+    line.values.reserve(pieces.size());
+    for (QStringView piece : pieces)
+        line.values.append(piece.toString());
     m_pos = next;
     ++m_lineNumber;
     return true;

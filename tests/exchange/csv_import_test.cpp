@@ -219,3 +219,42 @@ TEST_F(CsvImportTest, TextsComeBackAsTypedThroughExportAndImport)
 }
 
 } // namespace
+
+// An import runs with the display off: whatever watches the tables hears of it once, at its
+// end, however many records it stored (each record told every page before).
+TEST_F(CsvImportTest, WatchersOfTheTablesHearOfAnImportOnceAtItsEnd)
+{
+    addJo();
+    view.page = Page::DiveLog;
+    QVector<QList<QPair<QString, QString>>> dives;
+    for (int n = 1; n <= 60; ++n)
+        dives.append({{"DiverName", "Jo"}, {"DiveNumber", QString::number(n)}, {"OwnerName", "Jo"},
+                      {"OwnerEmail", "jo@example.org"}, {"Location", QStringLiteral("Bay %1").arg(n % 4)},
+                      {"DiveSite", QStringLiteral("Site %1").arg(n % 9)}, {"DiveBuddy1", QStringLiteral("Buddy %1").arg(n % 5)}});
+    const QByteArray file = exportFile(data.DiveLog_Table, dives);
+
+    struct Watch {
+        store::DataLink link;
+        const char* name = "";
+        int told = 0;
+    };
+    const std::pair<store::DataSource*, const char*> sources[] = {
+        {&data.DiveLog_DataSource, "DiveLog"},   {&data.Divers_DataSource, "Divers"},
+        {&data.DiveSite_DataSource, "DiveSite"}, {&data.MenuItems_DataSource, "MenuItems"},
+        {&data.OthersLog_DataSource, "OthersLog"}};
+    std::vector<std::unique_ptr<Watch>> watches;
+    for (const auto& [source, name] : sources) {
+        auto watch = std::make_unique<Watch>();
+        watch->name = name;
+        watch->link.attach(source);
+        Watch* w = watch.get();
+        watch->link.onDataChange = [w](store::Field*) { ++w->told; };
+        watch->link.onStateChange = [w] { ++w->told; };
+        watches.push_back(std::move(watch));
+    }
+
+    ASSERT_EQ(import(data.DiveLog_Table, file).imported, 60);
+    for (const auto& watch : watches)
+        EXPECT_EQ(watch->told, 1) << watch->name;
+    EXPECT_EQ(data.Divers_Table.recordCount(), 6) << "Jo and the five buddies";
+}

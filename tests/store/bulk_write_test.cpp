@@ -3,6 +3,7 @@
 #include "store/engine/record_query.h"
 
 #include <QFileInfo>
+#include <random>
 #include <csignal>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -45,12 +46,16 @@ protected:
         }
     }
 
-    /// Every record of the tables a post writes to, in key order; change stamps left out.
-    static Snapshot snapshot(store::TData_Form& d)
+    /// Every record of the tables a post of a dive writes to (`withOthers`: and of the trips
+    /// and the equipment), in key order; change stamps left out.
+    static Snapshot snapshot(store::TData_Form& d, bool withOthers = false)
     {
         Snapshot all;
-        for (store::Table* t : {&d.DiveLog_Table, &d.Divers_Table, &d.DiveSite_Table, &d.DiveResources_Table,
-                                &d.MenuItems_Table}) {
+        std::vector<store::Table*> tables{&d.DiveLog_Table, &d.Divers_Table, &d.DiveSite_Table,
+                                          &d.DiveResources_Table, &d.MenuItems_Table};
+        if (withOthers)
+            tables.insert(tables.end(), {&d.Travel_Table, &d.Equipment_Table});
+        for (store::Table* t : tables) {
             const int stamp = t->layout().fieldIndex(QStringLiteral("LastModified"));
             store::RecordQuery query(*t, {});
             store::RecordQuery::RowReader rows = query.rows();
@@ -62,6 +67,23 @@ protected:
             }
         }
         return all;
+    }
+
+    /// Names the first record and fields where two snapshots differ.
+    static void expectSameRecords(const Snapshot& actual, const Snapshot& expected)
+    {
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            const QVector<QVariantList>& rows = actual.value(it.key());
+            ASSERT_EQ(rows.size(), it->size()) << it.key().toStdString();
+            for (int r = 0; r < rows.size(); ++r) {
+                QStringList differ;
+                for (int f = 0; f < rows[r].size(); ++f)
+                    if (rows[r][f] != it->at(r)[f])
+                        differ << QStringLiteral("field %1: %2 / %3").arg(f).arg(rows[r][f].toString(), it->at(r)[f].toString());
+                ASSERT_TRUE(differ.isEmpty()) << it.key().toStdString() << " record " << r << ": "
+                                              << differ.join(QStringLiteral("; ")).toStdString();
+            }
+        }
     }
 
     static int totalDives(store::TData_Form& d)
@@ -83,6 +105,90 @@ protected:
         return d;
     }
 };
+
+/// One step of a random batch: what a mixed download, import or copy does to the tables.
+struct BatchStep {
+    enum class Kind { OwnDive, OthersDive, EditFirstDive, Equipment, Trip } kind;
+    Values values;
+};
+
+/// A batch of `steps` random steps from `seed`. Companion names come from small pools, so
+/// most are met again and some are new; dive numbers go up and down and the carried fields
+/// are sometimes typed, so the latest own dive is sometimes the one just posted and
+/// sometimes not.
+QVector<BatchStep> randomBatch(unsigned seed, int steps)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&random](const char* stem, int pool) -> QVariant {
+        const int n = int(random() % unsigned(pool + 1));
+        return n == pool ? QVariant() : QVariant(QStringLiteral("%1 %2").arg(QLatin1String(stem)).arg(n));
+    };
+    const auto chance = [&random](int percent) { return int(random() % 100) < percent; };
+    QVector<BatchStep> batch;
+    for (int i = 0; i < steps; ++i) {
+        const int roll = int(random() % 100);
+        const double start = 45000.0 + i * 0.5 + double(random() % 100) / 1000.0;
+        if (roll < 70 || roll >= 97) {
+            BatchStep step{roll < 70 ? BatchStep::Kind::OwnDive : BatchStep::Kind::OthersDive, {}};
+            Values& v = step.values;
+            v = {{"StartTime", start}, {"EndTime", start + 0.03}, {"Location", pick("Bay", 4)},
+                 {"DiveSite", pick("Site", 6)}, {"DiveOperation", pick("Shop", 3)}, {"DiveBuddy1", pick("Buddy", 5)},
+                 {"DiveMaster", pick("Guide", 3)}, {"Computer", pick("Wrist", 3)},
+                 {"MaximumDepth", 5.0 + double(random() % 40)}, {"BottomTime", int(20 + random() % 40)},
+                 // Every dive rated: an average, once there, stays while the ten latest dives
+                 // lack one, so only a rated log has the same averages at every post as at the end.
+                 {"SACRate", 12.0 + double(random() % 10)}, {"ACFMRate", 0.4}};
+            if (chance(60))
+                v.append({"DiveNumber", int(random() % 80)});
+            if (chance(30))
+                v.append({"Weather", pick("Sky", 3)});
+            if (chance(30))
+                v.append({"Visibility", double(int(random() % 30) - 5)});
+            if (chance(30))
+                v.append({"Format", int(random() % 2)});
+            if (step.kind == BatchStep::Kind::OthersDive)
+                v.append({"OwnerName", QStringLiteral("Kim")});
+            batch.append(step);
+        } else if (roll < 78) {
+            batch.append({BatchStep::Kind::EditFirstDive, {{"Weather", pick("Sky", 3)}}});
+        } else if (roll < 88) {
+            // Type and make are required: never empty.
+            batch.append({BatchStep::Kind::Equipment,
+                          {{"Type", QStringLiteral("Kind %1").arg(random() % 3)},
+                           {"Make", QStringLiteral("Maker %1").arg(random() % 3)}, {"DiveShop", pick("Shop", 4)},
+                           {"SerialNumber", QString::number(i)}, {"OwnerName", QStringLiteral("Jo")},
+                           {"OwnerEmail", QStringLiteral("jo@example.org")}}});
+        } else {
+            batch.append({BatchStep::Kind::Trip,
+                          {{"TripNumber", i}, {"Location", pick("Bay", 5)}, {"DiveShop", pick("Shop", 4)}, {"Lodging", pick("Inn", 2)},
+                           {"OwnerName", QStringLiteral("Jo")},
+                           {"OwnerEmail", QStringLiteral("jo@example.org")}}});
+        }
+    }
+    return batch;
+}
+
+void runStep(store::TData_Form& d, const BatchStep& step)
+{
+    using Kind = BatchStep::Kind;
+    store::Table& table = step.kind == Kind::Equipment ? d.Equipment_Table
+                        : step.kind == Kind::Trip      ? d.Travel_Table
+                                                       : d.DiveLog_Table;
+    if (step.kind == Kind::EditFirstDive) {
+        table.first();
+        table.edit();
+    } else {
+        table.append();
+    }
+    for (const auto& [name, value] : step.values) {
+        if (value.isNull())
+            table.field(name).clear();
+        else
+            table.field(name).setValue(value);
+    }
+    table.post();
+}
+
 
 TEST_F(BulkWriteTest, SameResultAsPostingOneByOne)
 {
@@ -193,6 +299,34 @@ TEST_F(BulkWriteTest, AKilledProcessLeavesTheOldLog)
     data->DataCreate();
     EXPECT_EQ(snapshot(*data), before);
     EXPECT_EQ(totalDives(*data), 3);
+}
+
+// Random mixes of dives (own and others'), edits and the other tables' records, each batch
+// posted one by one in one home and as one bulk write in another: every record of every
+// table the rules write to comes out the same, carried values and companions included.
+TEST_F(BulkWriteTest, RandomBatchesCarryAndListAsPostingOneByOne)
+{
+    for (unsigned seed : {1u, 7u, 42u, 2024u}) {
+        SCOPED_TRACE(seed);
+        const QVector<BatchStep> batch = randomBatch(seed, 120);
+        QTemporaryDir oneDir, bulkDir;
+        std::unique_ptr<store::TData_Form> oneByOne = openOtherHome(oneDir);
+        std::unique_ptr<store::TData_Form> bulk = openOtherHome(bulkDir);
+        for (auto* d : {oneByOne.get(), bulk.get()})
+            postDives(*d, 1, 3); // the batch starts from a log that has a latest dive
+        for (const BatchStep& step : batch)
+            runStep(*oneByOne, step);
+        bulk->bulkWrite([&] {
+            for (const BatchStep& step : batch)
+                runStep(*bulk, step);
+        });
+        const Snapshot expected = snapshot(*oneByOne, true);
+        ASSERT_GT(expected.value(QStringLiteral("DiveSite")).size(), 3);
+        expectSameRecords(snapshot(*bulk, true), expected);
+        bulk.reset();
+        oneByOne.reset();
+    }
+    setProgramDirectory(home.path());
 }
 
 } // namespace

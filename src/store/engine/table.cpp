@@ -731,6 +731,22 @@ void Table::updateRecord()
         source->updateRecord();
 }
 
+quint64 Table::fileGeneration() const
+{
+    requireOpen();
+    return m_file->generation();
+}
+
+QVariantList Table::storedKey() const
+{
+    QVariantList key;
+    for (const QString& name : m_layout.primaryKey) {
+        const int index = m_layout.fieldIndex(name);
+        key.append(encodeForColumn(index, m_buffer.value(index)));
+    }
+    return key;
+}
+
 void Table::attach(DataSource* source)
 {
     if (std::find(m_sources.begin(), m_sources.end(), source) == m_sources.end())

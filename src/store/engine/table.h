@@ -120,6 +120,12 @@ public:
     /// Has the data links write what they hold and have not stored yet (typed text) into the
     /// record being edited; done before every post and before a move decides to post or cancel.
     void updateRecord();
+    /// Counts every write to the file through any table object on it: equal counts mean
+    /// nothing was written in between. Throws when closed.
+    quint64 fileGeneration() const;
+    /// The primary key of the current record in the form the file stores and orders it by;
+    /// `table_file::compareStored` orders two of them as the file does.
+    QVariantList storedKey() const;
 
     // --- fields
     int fieldCount() const { return int(m_fields.size()); }

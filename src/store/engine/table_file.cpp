@@ -328,4 +328,28 @@ QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type)
     return {};
 }
 
+int compareStored(const QVariantList& a, const QVariantList& b)
+{
+    const auto threeWay = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    for (int i = 0; i < a.size() && i < b.size(); ++i) {
+        const QVariant& x = a[i];
+        const QVariant& y = b[i];
+        int order = 0;
+        if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString) {
+            order = threeWay(x.toString().toUtf8(), y.toString().toUtf8());
+        } else if (x.typeId() == QMetaType::Double || y.typeId() == QMetaType::Double) {
+            const double dx = x.toDouble(), dy = y.toDouble();
+            // The file keeps a NaN as NULL, whose place this cannot tell: no order.
+            if (std::isnan(dx) || std::isnan(dy))
+                return 0;
+            order = threeWay(dx, dy);
+        } else {
+            order = threeWay(x.toLongLong(), y.toLongLong());
+        }
+        if (order != 0)
+            return order;
+    }
+    return threeWay(a.size(), b.size());
+}
+
 } // namespace zaf::store::table_file

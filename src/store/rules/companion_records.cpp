@@ -1,4 +1,5 @@
 #include "core/trace.h"
+#include "store/rules/bulk_batch.h"
 #include "store/rules/data_form.h"
 #include "store/rules/drop_down_lists.h"
 #include "store/engine/errors.h"
@@ -18,9 +19,16 @@ void addDiveResource(TData_Form& data, const QString& companyName)
     if (!hasText(companyName) || !resources.isOpen())
         return;
     try {
-        if (resources.locate({fld::CompanyName}, {companyName}))
+        const auto find = [&] { return resources.locate({fld::CompanyName}, {companyName}); };
+        const auto append = [&] { return resources.appendRecord({companyName}); };
+        // Inside a bulk write a company found or stored earlier in the batch is not looked up again.
+        if (BulkBatch* batch = data.bulkBatch()) {
+            if (!batch->holds(resources, "locate", {companyName}, find))
+                batch->append(resources, "locate", {companyName}, append);
             return;
-        resources.appendRecord({companyName});
+        }
+        if (!find())
+            append();
     } catch (const DatabaseError& e) {
         // The record that named the company is stored; losing the companion is not worth
         // failing that post for.

@@ -6,6 +6,7 @@
 #include "core/program_dir.h"
 #include "core/trace.h"
 #include "core/ui.h"
+#include "store/rules/bulk_batch.h"
 #include "store/rules/dive_log_rules.h"
 #include "store/rules/damaged_table.h"
 #include "store/rules/diver_totals.h"
@@ -312,6 +313,73 @@ void TData_Form::write_debug_message(const QString& procedure, const QString& me
 
 namespace zaf::store {
 
+std::vector<Table*> TData_Form::shownTables()
+{
+    std::vector<Table*> tables;
+    for (DataSource* source : {&Divers_DataSource, &DiveLog_DataSource, &OthersLog_DataSource, &divers_log_DataSource,
+                               &DiveSite_DataSource, &DiveResources_DataSource, &Travel_DataSource,
+                               &Equipment_DataSource, &DiveComputer_DataSource, &Pictures_DataSource,
+                               &MenuItems_DataSource, &MessageBoard_DataSource, &ZAF_Debug_DataSource})
+        if (source->table() && source->table()->isOpen())
+            tables.push_back(source->table());
+    return tables;
+}
+
+namespace {
+
+/// The display of some tables off for a scope: their data sources tell nothing until it is
+/// turned on again, and then each tells once where its table is.
+class DisplayOff {
+public:
+    explicit DisplayOff(std::vector<Table*> tables) : m_tables(std::move(tables))
+    {
+        for (Table* table : m_tables) {
+            // What is typed on a page and not yet in its record would be missed by a post
+            // made while the display is off.
+            if (table->isEditing())
+                table->updateRecord();
+            table->disableControls();
+        }
+    }
+    ~DisplayOff()
+    {
+        if (m_on)
+            return;
+        for (Table* table : m_tables) {
+            try {
+                table->enableControls();
+            } catch (...) {
+                // Already leaving with the bulk writer's own error, which is the one to tell.
+            }
+        }
+    }
+    DisplayOff(const DisplayOff&) = delete;
+    DisplayOff& operator=(const DisplayOff&) = delete;
+
+    /// Turns the display on again, every table's, even when one of the watchers throws.
+    void turnOn()
+    {
+        m_on = true;
+        std::exception_ptr first;
+        for (Table* table : m_tables) {
+            try {
+                table->enableControls();
+            } catch (...) {
+                if (!first)
+                    first = std::current_exception();
+            }
+        }
+        if (first)
+            std::rethrow_exception(first);
+    }
+
+private:
+    std::vector<Table*> m_tables;
+    bool m_on = false;
+};
+
+} // namespace
+
 void TData_Form::bulkWrite(const std::function<void()>& writes)
 {
     if (m_bulkDepth > 0) {
@@ -320,20 +388,24 @@ void TData_Form::bulkWrite(const std::function<void()>& writes)
     }
     Table& items = MenuItems_Table;
     const int listEntries = items.isOpen() ? items.recordCount() : -1;
+    DisplayOff display(shownTables());
     struct Depth {
         TData_Form& data;
         ~Depth()
         {
             data.m_bulkDepth = 0;
             data.m_totalsDue = false;
+            data.m_batch.reset();
         }
     } depth{*this};
     m_bulkDepth = 1;
     m_totalsDue = false;
+    m_batch = std::make_unique<BulkBatch>();
     SqliteFile::transaction([this, &writes] {
         writes();
         // Inside the transaction still: the totals are stored with the records or not at all.
         m_bulkDepth = 0;
+        m_batch.reset();
         if (m_totalsDue) {
             m_totalsDue = false;
             userDiverTotals(*this);
@@ -341,6 +413,7 @@ void TData_Form::bulkWrite(const std::function<void()>& writes)
     });
     if (loadListsHook && items.isOpen() && items.recordCount() != listEntries)
         loadListsHook();
+    display.turnOn();
 }
 
 } // namespace zaf::store

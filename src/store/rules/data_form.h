@@ -9,9 +9,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zaf::store {
+
+class BulkBatch;
 
 /// The data module: owns every local table, their data sources and the connection object
 /// for the whole run; opens (and where needed creates) them, and closes and reopens them
@@ -36,13 +39,17 @@ public:
     /// Runs a command that writes many records (a download, an import, a copy, a sort) as one
     /// bulk write: one transaction over every table it writes, the record rules running on
     /// each record as they always do, the diver totals and the drop-down lists brought up to
-    /// date once at the end. The result is the same as posting the records one by one. When
+    /// date once at the end. The result is the same as posting the records one by one. The
+    /// display is off meanwhile: what watches the tables' data sources is told once, at the
+    /// end, of where each table is (typed text not yet in its record goes in first). When
     /// `writes` throws (or the program dies) before the end, every table is as it was before
     /// and every table object shows what is stored; the exception goes on to the caller.
     /// A bulk write inside another one joins it.
     void bulkWrite(const std::function<void()>& writes);
     /// True while a bulk write runs.
     bool inBulkWrite() const { return m_bulkDepth > 0; }
+    /// What the record rules keep for the running bulk write; null outside one.
+    BulkBatch* bulkBatch() const { return m_batch.get(); }
     /// Asks for the user's diver totals at the end of the running bulk write.
     void totalsAtEnd() { m_totalsDue = true; }
 
@@ -127,7 +134,11 @@ private:
     static void tell(const Trouble& trouble);
     void openLogViews();
 
+    /// The tables whose data sources a bulk write keeps quiet.
+    std::vector<Table*> shownTables();
+
     int m_bulkDepth = 0;
+    std::unique_ptr<BulkBatch> m_batch;
     bool m_openingStopped = false;
     bool m_totalsDue = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/config_record.h"
 #include "core/day_count.h"
+#include "store/rules/bulk_batch.h"
 #include "store/rules/data_form.h"
 #include "store/rules/dive_log_rules.h"
 #include "store/engine/errors.h"
@@ -11,19 +12,33 @@ namespace zaf::store {
 namespace {
 
 /// True when the table can be asked and has no record whose leading key field is `value`.
-bool missingByName(Table& table, const QString& value)
+/// Inside a bulk write a name found or stored earlier in the batch is not looked up again.
+bool missingByName(TData_Form& data, Table& table, const QString& value)
 {
-    return table.isOpen() && !table.findKey({value});
+    if (!table.isOpen())
+        return false;
+    if (BulkBatch* batch = data.bulkBatch())
+        return !batch->holds(table, "findKey", {value}, [&] { return table.findKey({value}); });
+    return !table.findKey({value});
+}
+
+/// Appends a record under a name `missingByName` found missing, so the batch knows it then.
+void appendByName(TData_Form& data, Table& table, const QString& value, const QVariantList& values)
+{
+    if (BulkBatch* batch = data.bulkBatch())
+        batch->append(table, "findKey", {value}, [&] { return table.appendRecord(values); });
+    else
+        table.appendRecord(values);
 }
 
 void addDiveSite(TData_Form& data, Table& entry)
 {
     const QString site = entry[fld::DiveSite].asString();
-    if (!hasText(site) || !missingByName(data.DiveSite_Table, site))
+    if (!hasText(site) || !missingByName(data, data.DiveSite_Table, site))
         return;
     const ConfigRecord& cfg = config();
     // In the site table's field order; the site's own rules run on this append.
-    data.DiveSite_Table.appendRecord({
+    appendByName(data, data.DiveSite_Table, site, {
         site,
         entry[fld::Location].value(),
         entry[fld::DiveType].value(),
@@ -43,8 +58,8 @@ void addDiveSite(TData_Form& data, Table& entry)
 void addDiveResource(TData_Form& data, Table& entry)
 {
     const QString shop = entry[fld::DiveOperation].asString();
-    if (hasText(shop) && missingByName(data.DiveResources_Table, shop))
-        data.DiveResources_Table.appendRecord({shop});
+    if (hasText(shop) && missingByName(data, data.DiveResources_Table, shop))
+        appendByName(data, data.DiveResources_Table, shop, {shop});
 }
 
 /// The dive master, the buddies and the diver each get a diver record of their own.
@@ -53,8 +68,8 @@ void addDivers(TData_Form& data, Table& entry)
     const FieldName people[] = {fld::DiveMaster, fld::DiveBuddy1, fld::DiveBuddy2, fld::DiveBuddy3, fld::Divebuddy4, fld::DiverName};
     for (FieldName field : people) {
         const QString name = entry[field].asString();
-        if (hasText(name) && missingByName(data.Divers_Table, name))
-            data.Divers_Table.appendRecord({name});
+        if (hasText(name) && missingByName(data, data.Divers_Table, name))
+            appendByName(data, data.Divers_Table, name, {name});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/day_count.h"
 #include "core/trace.h"
 #include "core/view_state.h"
+#include "store/rules/bulk_batch.h"
 #include "store/rules/data_form.h"
 #include "store/rules/dive_log_companions.h"
 #include "store/rules/diver_totals.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 
 namespace zaf::store {
 namespace {
@@ -62,39 +64,100 @@ int diversOwnFormat(const Table& log, const QString& diver)
     return 0;
 }
 
-/// Fills a new entry from the diver's own latest dive (highest number, then latest start).
-void carryOver(Table& entry, Table& previous)
+/// notBeforeZero of the field's text. A finite number is written out with a leading "-" when
+/// negative and a digit otherwise, so its sign answers without writing it out.
+bool textNotBeforeZero(Field& field)
 {
-    write_debug_message(kNewRecord, QStringLiteral("inserting data"));
-    write_debug_message(kNewRecord, QStringLiteral("Edit"));
-    Field& number = previous[fld::DiveNumber];
-    if (number.isNull())
-        entry[fld::DiveNumber].setAsInteger(0);
-    else
-        entry[fld::DiveNumber].setAsInteger(qint64(number.asInteger()) + 1);
-    Field& format = previous[fld::Format];
-    entry[fld::Format].setAsInteger(format.isNull() ? 0 : format.asInteger());
+    if ((field.type() == FieldType::Float || field.type() == FieldType::Money) && !field.isNull()) {
+        const double value = field.value().toDouble();
+        if (std::isfinite(value))
+            return !(value < 0);
+    }
+    return notBeforeZero(field.asString());
+}
 
-    bool first = true;
+/// What a new entry takes over from the dive `previous` shows (none when it shows none).
+CarriedDive carriedFrom(Table& previous)
+{
+    CarriedDive carried;
+    Field& end = previous[fld::EndTime];
+    carried.previousEnd = end.isNull() ? 0 : end.asDateTime();
+    // Only the trace shows it; a date is slow to write out and a bulk write asks this per entry.
+    if (appState().debugMode)
+        carried.previousEndText = end.asString();
+    Field& number = previous[fld::DiveNumber];
+    if (!number.isNull())
+        carried.number = number.asInteger();
+    Field& format = previous[fld::Format];
+    if (!format.isNull())
+        carried.format = format.asInteger();
+    carried.values.reserve(qsizetype(std::size(kCarriedIfNotNegative) + std::size(kCarried)));
     for (FieldName name : kCarriedIfNotNegative) {
         Field& from = previous[name];
-        if (notBeforeZero(from.asString()))
-            entry[name].setValue(from.value());
-        if (first)
-            write_debug_message(kNewRecord, QStringLiteral("DiveAltitude"));
-        first = false;
+        if (textNotBeforeZero(from))
+            carried.values.append({name, from.value()});
     }
     for (FieldName name : kCarried) {
         Field& from = previous[name];
-        if (from.isNull())
-            entry[name].clear();
+        carried.values.append({name, from.isNull() ? QVariant() : from.value()});
+    }
+    return carried;
+}
+
+/// Fills a new entry from the diver's own latest dive (highest number, then latest start).
+void carryOver(Table& entry, const CarriedDive& previous)
+{
+    write_debug_message(kNewRecord, QStringLiteral("inserting data"));
+    write_debug_message(kNewRecord, QStringLiteral("Edit"));
+    entry[fld::DiveNumber].setAsInteger(previous.number ? *previous.number + 1 : 0);
+    entry[fld::Format].setAsInteger(previous.format.value_or(0));
+    write_debug_message(kNewRecord, QStringLiteral("DiveAltitude"));
+    for (const auto& [name, value] : previous.values) {
+        if (value.isValid())
+            entry[name].setValue(value);
         else
-            entry[name].setValue(from.value());
+            entry[name].clear();
     }
     write_debug_message(kNewRecord, QStringLiteral("data insert complete"));
 }
 
-void newRecord(Table& log)
+/// The diver's own latest dive, looked up through a cursor of its own, so the shown entry and
+/// its events stay untouched; inside a bulk write, kept from the entries before.
+CarriedDive latestOwnDive(TData_Form& data, Table& log)
+{
+    const ConfigRecord& cfg = config();
+    BulkBatch* batch = data.bulkBatch();
+    if (batch) {
+        if (const CarriedDive* kept = batch->latestDive(log, cfg.userName, cfg.userEmail))
+            return *kept;
+    }
+    Table previous(QStringLiteral("t_table"));
+    write_debug_message(kNewRecord, QStringLiteral("created t_table"));
+    write_debug_message(kNewRecord, QStringLiteral("opening t_table"));
+    openSecondCursor(previous, log);
+    previous.setFilter(ownDivesFilter());
+    previous.last();
+    CarriedDive carried = carriedFrom(previous);
+    if (batch)
+        batch->keepLatestDive(log, cfg.userName, cfg.userEmail, carried,
+                              previous.isEmpty() ? QVariantList() : previous.storedKey());
+    previous.close();
+    return carried;
+}
+
+/// True when the entry the log shows passes the own-dives filter as the file would judge it.
+bool passesOwnDivesFilter(Table& log)
+{
+    const ConfigRecord& cfg = config();
+    const auto stored = [&log](FieldName name, const QString& value) {
+        Field& field = log[name];
+        return field.asString() == field.normalized(value).toString();
+    };
+    return stored(fld::OwnerName, cfg.userName) && stored(fld::OwnerEmail, cfg.userEmail) &&
+           stored(fld::DiverName, cfg.userName);
+}
+
+void newRecord(TData_Form& data, Table& log)
 {
     TraceScope trace(kNewRecord);
     const ConfigRecord& cfg = config();
@@ -116,21 +179,13 @@ void newRecord(Table& log)
         log[name].setAsBoolean(false);
     write_debug_message(kNewRecord, QStringLiteral("finished clean insert"));
 
-    // A cursor of its own, so the shown entry and its events stay untouched.
-    Table previous(QStringLiteral("t_table"));
-    write_debug_message(kNewRecord, QStringLiteral("created t_table"));
-    write_debug_message(kNewRecord, QStringLiteral("opening t_table"));
-    openSecondCursor(previous, log);
-    previous.setFilter(ownDivesFilter());
-    previous.last();
-
-    Field& previousEnd = previous[fld::EndTime];
-    appState().previousDiveEnd = previousEnd.isNull() ? 0 : previousEnd.asDateTime();
-    write_debug_message(kNewRecord, QStringLiteral("checked times ") + log[fld::StartTime].asString() +
-                                        QLatin1Char(' ') + previousEnd.asString());
+    const CarriedDive previous = latestOwnDive(data, log);
+    appState().previousDiveEnd = previous.previousEnd;
+    if (appState().debugMode)
+        write_debug_message(kNewRecord, QStringLiteral("checked times ") + log[fld::StartTime].asString() +
+                                            QLatin1Char(' ') + previous.previousEndText);
     if (appState().previousDiveEnd > 0)
         carryOver(log, previous);
-    previous.close();
     // Nothing carried over (the diver's first dive): the entry starts in the diver's own
     // units, so that what is worked out while it is typed, such as the SAC rate, already
     // uses the constants of the units the diver types in.
@@ -155,9 +210,11 @@ void afterEdit(Table& log)
     log[fld::Shared].setAsBoolean(config().enableRecordSharing);
 }
 
-void beforePost(Table& log)
+void beforePost(TData_Form& data, Table& log)
 {
     TraceScope trace(kBeforePost);
+    if (BulkBatch* batch = data.bulkBatch())
+        batch->beforeLogPost(log);
     try {
         log[fld::Shared].setAsBoolean(config().enableRecordSharing);
     } catch (const DatabaseError&) {
@@ -172,6 +229,8 @@ void beforePost(Table& log)
 void afterPost(TData_Form& data, Table& log)
 {
     TraceScope trace(kAfterPost);
+    if (BulkBatch* batch = data.bulkBatch())
+        batch->afterLogPost(log, passesOwnDivesFilter(log), [&log] { return carriedFrom(log); });
     userDiverTotals(data);
     if (isOwnRecord(log))
         addCompanionRecords(data, log);
@@ -252,9 +311,9 @@ bool notBeforeZero(const QString& text)
 void installDiveLogRules(TData_Form& data)
 {
     Table& log = data.DiveLog_Table;
-    log.onNewRecord = [](Table& t) { newRecord(t); };
+    log.onNewRecord = [&data](Table& t) { newRecord(data, t); };
     log.onAfterEdit = [](Table& t) { afterEdit(t); };
-    log.onBeforePost = [](Table& t) { beforePost(t); };
+    log.onBeforePost = [&data](Table& t) { beforePost(data, t); };
     log.onAfterOpen = [](Table& t) { ensureDiverTotalsIndex(t); };
     log.onAfterPost = [&data](Table& t) { afterPost(data, t); };
     log.onAfterDelete = [&data](Table&) { afterDelete(data); };

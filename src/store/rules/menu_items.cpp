@@ -2,6 +2,7 @@
 
 #include "core/cancel_flag.h"
 #include "core/trace.h"
+#include "store/rules/bulk_batch.h"
 #include "store/rules/data_form.h"
 #include "store/engine/errors.h"
 #include "store/rules/record_owner.h"
@@ -14,13 +15,17 @@ namespace {
 const FieldName kMenu = fld::Menu;
 const FieldName kItem = fld::Item;
 
-/// Appends (list, entry) when no such entry is stored. Failures reach the caller.
-bool appendIfMissing(Table& items, const QString& list, const QString& entry)
+/// Appends (list, entry) when no such entry is stored. Failures reach the caller. Inside a
+/// bulk write an entry found or stored earlier in the batch is not looked up again.
+bool appendIfMissing(Table& items, const QString& list, const QString& entry, BulkBatch* batch = nullptr)
 {
-    if (items.findKey({list, entry}))
-        return false;
+    const QVariantList key{list, entry};
+    const auto find = [&] { return items.findKey(key); };
     // Entries waiting to be sent to the server start unsent, like every changed record.
-    return items.appendRecord({list, entry, false});
+    const auto append = [&] { return items.appendRecord({list, entry, false}); };
+    if (!batch)
+        return !find() && append();
+    return !batch->holds(items, "findKey", key, find) && batch->append(items, "findKey", key, append);
 }
 
 } // namespace
@@ -61,7 +66,7 @@ bool addMenuItem(TData_Form& data, const QString& list, const QString& entry)
     if (!hasText(entry) || !data.MenuItems_Table.isOpen())
         return false;
     try {
-        return appendIfMissing(data.MenuItems_Table, list, entry);
+        return appendIfMissing(data.MenuItems_Table, list, entry, data.bulkBatch());
     } catch (const DatabaseError& e) {
         // The record that carried the value is already stored; a list entry is not worth
         // failing its post for.
