@@ -140,9 +140,11 @@ TEST_F(DiveLogPageTest, TypingADiveDerivesItsFiguresAndTheFirstEntryIsStored)
     fill(diveField("AirPressureEnd"), QStringLiteral("500"));
     fill(diveField("MaximumDepth"), QStringLiteral("66"));
     EXPECT_EQ(diveField("PSIUsed")->text(), QStringLiteral("2500"));
-    // The unit system of a log's first entry is settled only when it is stored, so its rate is
-    // not asserted here; it must show up.
-    EXPECT_FALSE(diveField("SACRate")->text().isEmpty());
+    // 2500 psi in 40 minutes at 66 ft: (2500 / 40 × 33) / (66 + 33) psi a minute; the same
+    // figures read as metric would give (2500 / 40 × 10.0584) / (66 + 10.0584). The rate is
+    // worked in the unit system the entry holds.
+    const bool metric = log()[fld::Format].asInteger() == 1;
+    EXPECT_EQ(diveField("SACRate")->text(), metric ? QStringLiteral("8.27") : QStringLiteral("20.83"));
     EXPECT_EQ(diveField("T1SPSI")->text(), QStringLiteral("3000")) << "a single tank mirrors the dive";
 
     // Leaving the end time stores the log's first entry and offers the whole navigator.
@@ -168,7 +170,7 @@ TEST_F(DiveLogPageTest, ANumberTypedWrongNeverReachesTheEntryInPartNorItsRules)
     fill(diveField("MaximumDepth"), QStringLiteral("66")); // works out the rates
     const QString sac = log()[fld::SACRate].asString();
     const QString used = log()[fld::PSIUsed].asString();
-    ASSERT_FALSE(sac.isEmpty());
+    ASSERT_EQ(diveField("SACRate")->text(), QStringLiteral("20.83")) << "(2500 / 40 × 33) / (66 + 33), imperial";
     ASSERT_EQ(used, QStringLiteral("2500"));
 
     // Each converted in part would have stored its prefix (2, 3, 1) and run the gas and time
