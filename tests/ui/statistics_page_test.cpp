@@ -21,7 +21,8 @@ using gui::StatisticsPage;
 
 class StatisticsPageTest : public PictureFixture {
 protected:
-    void addDive(int number, double depth, double average, int minutes, double start, double end)
+    /// A dive of Jo's; `format` 1 for one logged in metres and bar.
+    void addDive(int number, double depth, double average, int minutes, double start, double end, int format = 0)
     {
         store::Table& log = data.DiveLog_Table;
         log.append();
@@ -29,7 +30,7 @@ protected:
         log[fld::DiveNumber].setAsInteger(number);
         log[fld::OwnerName].setAsString(QStringLiteral("Jo"));
         log[fld::OwnerEmail].setAsString(QStringLiteral("jo@example.org"));
-        log[fld::Format].setAsInteger(0);
+        log[fld::Format].setAsInteger(format);
         log[fld::MaximumDepth].setAsFloat(depth);
         log[fld::AverageDepth].setAsFloat(average);
         log[fld::BottomTime].setAsInteger(minutes);
@@ -59,6 +60,18 @@ protected:
         return titles;
     }
 };
+
+// A metric diver's deepest dive in feet is rounded as the records round a conversion, not
+// shown with every digit of the product (30.2 m is 99.0813648293963 ft).
+TEST_F(StatisticsPageTest, TheDeepestDiveOfAMetricLogShowsAsRecordsRoundIt)
+{
+    addDiver(20.83333, 0.604166);
+    addDive(1, 30.2, 20, 40, 200, 50, 1);
+    StatisticsPage page(data);
+    page.computeStatistics();
+    EXPECT_EQ(figure(page, "MaxDepthFeet"), QStringLiteral("99.0814"));
+    EXPECT_EQ(figure(page, "MaxDepthMeters"), QStringLiteral("30.2"));
+}
 
 TEST_F(StatisticsPageTest, FiguresAsText)
 {

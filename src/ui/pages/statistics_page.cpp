@@ -2,6 +2,7 @@
 
 #include "calc/dive_times.h"
 #include "calc/statistics.h"
+#include "calc/unit_conversion.h"
 #include "core/clock.h"
 #include "core/config_record.h"
 #include "core/day_count.h"
@@ -157,8 +158,9 @@ void StatisticsPage::computeStatistics()
     // Without a minute of logged pressure there is no rate: the box keeps what it showed.
     if (const auto perMinute = s.pressurePerMinute())
         setFigure(QStringLiteral("GasPerMinute"), QString::number(*perMinute));
-    setFigure(QStringLiteral("MaxDepthFeet"), floatToText(s.deepestFeet));
-    setFigure(QStringLiteral("MaxDepthMeters"), floatToText(s.deepestFeet * 0.3048));
+    // Rounded as a record's converted value is, so a metric log's depth reads as a depth.
+    setFigure(QStringLiteral("MaxDepthFeet"), floatToText(calc::roundToFourDecimals(s.deepestFeet)));
+    setFigure(QStringLiteral("MaxDepthMeters"), floatToText(calc::roundToFourDecimals(s.deepestFeet * 0.3048)));
     const calc::DiverAverages averages = calc::userDiverAverages(m_data);
     setFigure(QStringLiteral("SACRate"), averages.sacRate);
     setFigure(QStringLiteral("SACVolume"), averages.sacVolume);
