@@ -133,8 +133,6 @@ public:
     virtual void resetPageScroll(Page page) { (void)page; }
 };
 
-/// Object name of the diver name field of the Dive Log page, where a new entry takes the focus.
-inline constexpr const char* kDiveLogDiverNameField = "DiveLogDiverName";
 
 /// The six unit captions of a dive page for a unit system ("0" imperial, "1" metric);
 /// nothing for an undecided one, which leaves the captions as they are.

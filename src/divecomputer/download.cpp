@@ -110,15 +110,6 @@ QByteArray exchange(Download& d, const QByteArray& command, int settleMs, bool p
     return collect(d);
 }
 
-int diverFormat(store::TData_Form& data)
-{
-    store::Table divers;
-    store::openSecondCursor(divers, data.Divers_Table);
-    if (!divers.locate({QStringLiteral("DiverName")}, {config().userName}))
-        return 0;
-    return divers[store::fld::Format].asInteger();
-}
-
 int configuredPort()
 {
     return std::max(0, comPortNumber(config().downloadPort));

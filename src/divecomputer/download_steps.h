@@ -20,8 +20,6 @@ QByteArray exchange(Download& d, const QByteArray& command, int settleMs, bool p
 /// Reads what arrives until nothing more comes within half a second.
 QByteArray collect(Download& d);
 
-/// The logged-in diver's unit system (0 imperial, 1 metric) from the diver's record.
-int diverFormat(store::TData_Form& data);
 /// The port number (0 … 7) of the configured port name; 0 when it is none of "COM1" … "COM8".
 int configuredPort();
 

@@ -10,6 +10,7 @@
 #include "core/ui.h"
 #include "core/view_state.h"
 #include "store/rules/data_form.h"
+#include "store/rules/dive_log_rules.h"
 
 #include <vector>
 
@@ -142,7 +143,7 @@ std::vector<DiveComputerRecord> readDives(Download& d, const SuuntoProtocol& p, 
 void download(Download& d, const SuuntoProtocol& p)
 {
     write_debug_message(p.procedure, QStringLiteral("Enter"));
-    const bool metric = diverFormat(d.data) == 1;
+    const bool metric = store::loggedInDiverFormat(d.data) == 1;
     setCancel(false);
     setLine(d.line, configuredPort());
     try {

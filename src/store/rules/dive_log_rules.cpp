@@ -291,6 +291,15 @@ void showOwnership(TData_Form& data)
 
 } // namespace
 
+int loggedInDiverFormat(TData_Form& data)
+{
+    Table divers;
+    openSecondCursor(divers, data.Divers_Table);
+    if (!divers.locate({fld::DiverName.toString()}, {config().userName}))
+        return 0;
+    return divers[fld::Format].asInteger();
+}
+
 void clearCarriedValues(Table& entry)
 {
     for (FieldName name : kCarriedIfNotNegative)

@@ -21,6 +21,10 @@ void installDiveLogRules(TData_Form& data);
 /// before its values are set.
 void clearCarriedValues(Table& entry);
 
+/// The logged-in diver's unit system (0 imperial, 1 metric) from the diver's own record, read
+/// through a cursor of its own; imperial when the record is missing.
+int loggedInDiverFormat(TData_Form& data);
+
 /// True when the trimmed text is not ordered before "0" in text order: empty and negative
 /// values fail, "0" and positive values pass.
 bool notBeforeZero(const QString& text);

@@ -8,8 +8,8 @@
 #include "exchange/conversion_data.h"
 #include "exchange/csv_exchange.h"
 #include "exchange/spreadsheet_export.h"
-#include "divecomputer/download_steps.h"
 #include "store/rules/data_form.h"
+#include "store/rules/dive_log_rules.h"
 #include "ui/dialogs/help_topics.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/application/window_services.h"
@@ -115,7 +115,7 @@ void ExchangeFeature::exportSpreadsheet()
     QDir().mkpath(exportDirectory());
     const QString file = exportDirectory() + QStringLiteral("zaf_divelog_spreadsheet.csv");
     // One unit system for every column, the diver's own: a log may mix both.
-    const auto units = divecomputer::diverFormat(m_data) == 1 ? exchange::SpreadsheetUnits::Metric
+    const auto units = store::loggedInDiverFormat(m_data) == 1 ? exchange::SpreadsheetUnits::Metric
                                                              : exchange::SpreadsheetUnits::Imperial;
     int written = -1;
     {

@@ -22,7 +22,7 @@ namespace zaf::gui {
 
 namespace {
 
-const DiveLogFormNames kNames{QStringLiteral("DiveLog"), QString::fromLatin1(kDiveLogDiverNameField),
+const DiveLogFormNames kNames{QStringLiteral("DiveLog"), QStringLiteral("DiveLogDiverName"),
                               QStringLiteral("DiveLogSubPages"), QString(),
                               QStringLiteral("DiveLogCopyRecordButton")};
 

@@ -10,9 +10,9 @@
 #include "core/trace.h"
 #include "core/ui.h"
 #include "core/view_state.h"
-#include "divecomputer/download_steps.h"
 #include "store/engine/errors.h"
 #include "store/rules/data_form.h"
+#include "store/rules/dive_log_rules.h"
 #include "store/field_names.h"
 #include "ui/application/slot_errors.h"
 #include "ui/pages/statistics_page_chart.h"
@@ -215,7 +215,7 @@ bool StatisticsPage::diverIsMetric() const
     if (!m_data.Divers_Table.isOpen())
         return false;
     try {
-        return divecomputer::diverFormat(m_data) == 1;
+        return store::loggedInDiverFormat(m_data) == 1;
     } catch (const store::DatabaseError&) {
         return false; // without the diver's record the chart stays imperial, as new dives do
     }

@@ -198,8 +198,7 @@ void TFTP_Form::beginTransfer()
 
 void TFTP_Form::showProgress(qint64 done, qint64 total)
 {
-    if (!m_transfer)
-        m_transfer.emplace(m_window);
+    beginTransfer(); // a packet without a start still shows in a scope of its own
     m_transfer->setCount(done, total);
 }
 
