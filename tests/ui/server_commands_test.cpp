@@ -155,10 +155,10 @@ TEST_F(ServerCommandsTest, CancelEndsAQuickSynchronizationWaitingOnASilentServer
     // The file area answers; the database takes the connection and never says a word.
     SilentServer silent;
     ASSERT_NE(silent.port(), 0);
-    server::ServerSettings settings = kitSettings(sharedFtpKit());
-    settings.databasePort = silent.port();
-    transfer->session().setSettings(settings);
-    commands->session().setSettings(settings);
+    server::ServerSettings silentDatabase = kitSettings(sharedFtpKit());
+    silentDatabase.databasePort = silent.port();
+    transfer->session().setSettings(silentDatabase);
+    commands->session().setSettings(silentDatabase);
     store::Table& divers = data->Divers_Table;
     divers.append();
     divers[fld::DiverName].setAsString(QStringLiteral("Jo"));
