@@ -3,7 +3,6 @@
 #include <QStringList>
 
 namespace zaf::server {
-namespace {
 
 bool plainLevel(const QString& level)
 {
@@ -18,8 +17,6 @@ bool plainLevel(const QString& level)
     }
     return true;
 }
-
-} // namespace
 
 QStringList confinedLevels(const QString& name)
 {

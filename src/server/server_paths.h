@@ -29,6 +29,10 @@ QString remoteName(const QString& name);
 /// "/home/zaf/user_data/" + `name` with forward slashes; empty when the name is not confined.
 QString remotePicturePath(const QString& name);
 
+/// Whether a name is one plain directory or file name: not empty, not "." or "..", without
+/// a separator, a colon or a control character.
+bool plainLevel(const QString& level);
+
 /// The two levels of a diver's own directory: the first two characters of the user name,
 /// then user name + "_" + e-mail address. Empty when either would not be one plain level.
 QStringList diverLevels(const QString& userName, const QString& email);

@@ -1,4 +1,5 @@
 #include "store/engine/field.h"
+#include "store/engine/field_text.h"
 
 #include "core/day_count.h"
 #include "core/number_format.h"
@@ -143,12 +144,11 @@ QVariant Field::normalized(const QVariant& value) const
     return m_def.type == FieldType::Date ? std::trunc(d) : d;
 }
 
-QString Field::asString() const
+QString valueText(const FieldDef& def, const QVariant& v)
 {
-    const QVariant v = value();
     if (!v.isValid())
         return {};
-    switch (m_def.type) {
+    switch (def.type) {
     case FieldType::Text:
     case FieldType::Memo:
     case FieldType::FMemo:
@@ -172,6 +172,11 @@ QString Field::asString() const
     }
     }
     return {};
+}
+
+QString Field::asString() const
+{
+    return valueText(m_def, value());
 }
 
 void Field::setAsString(const QString& text)
@@ -254,20 +259,24 @@ void Field::setAsBoolean(bool value)
     setValue(value);
 }
 
-QString Field::displayText() const
+QString displayText(const FieldDef& def, const QVariant& v)
 {
-    const QVariant v = value();
     if (!v.isValid())
         return {};
-    if (m_def.type == FieldType::Money && m_def.displayFormat.isEmpty())
+    if (def.type == FieldType::Money && def.displayFormat.isEmpty())
         return formatMoney(v.toDouble());
-    if (m_def.displayFormat.isEmpty())
-        return asString();
-    if (isDay(m_def.type))
-        return formatDayCount(v.toDouble(), m_def.displayFormat);
-    if (m_def.type == FieldType::Float || m_def.type == FieldType::Money)
-        return formatFloat(v.toDouble(), m_def.displayFormat);
-    return asString();
+    if (def.displayFormat.isEmpty())
+        return valueText(def, v);
+    if (isDay(def.type))
+        return formatDayCount(v.toDouble(), def.displayFormat);
+    if (def.type == FieldType::Float || def.type == FieldType::Money)
+        return formatFloat(v.toDouble(), def.displayFormat);
+    return valueText(def, v);
+}
+
+QString Field::displayText() const
+{
+    return store::displayText(m_def, value());
 }
 
 } // namespace zaf::store

@@ -14,6 +14,8 @@
 #include "ui/server/server_commands.h"
 #include "ui/calculators/calculator_feature.h"
 #include "ui/exchange/exchange_commands.h"
+#include "ui/server/file_transfer_window.h"
+#include "ui/web/web_feature.h"
 #include "ui/application/application.h"
 #include "ui/application/error_handler.h"
 #include "ui/dialogs/configuration_form.h"
@@ -60,8 +62,13 @@ Program::Program(ErrorHandler& handler)
     m_main->setLoginWindow(m_login.get());
     m_main->setConfigurationWindow(m_configuration.get());
     addStoreFeatures(m_features, *m_main, *m_data);
-    m_features.add(std::make_unique<ServerCommands>(*m_main, *m_data, m_windows->fileTransfer(), *m_login,
-                                                    *m_configuration));
+    ServerCommands& server = m_features.add(std::make_unique<ServerCommands>(
+        *m_main, *m_data, m_windows->fileTransfer(), *m_login, *m_configuration));
+    TFTP_Form& files = m_windows->fileTransfer();
+    m_features.add(std::make_unique<WebFeature>(
+        *m_main, *m_data,
+        WebServer{files.session(), server.session(), [&server] { server.Update_Server_Records(); },
+                  [&files] { return files.session().logonIfNeeded() && files.updates().get_updated_files(); }}));
     m_main->setFeatures(&m_features);
 }
 
