@@ -16,7 +16,10 @@ QT_QPA_PLATFORM=offscreen "$build/bench/bench_window" --benchmark_out="$out/wind
   --benchmark_out_format=json "$@"
 # CSV export and import of the dive log; its ratio is to a plain write or read of the file.
 "$build/bench/bench_exchange" --benchmark_out="$out/exchange.json" --benchmark_out_format=json "$@"
-python3 - "$out/store.json" "$out/window.json" "$out/exchange.json" <<'PY'
+# The web site of 1,000 dives and 200 pictures; its ratio is to reading the log raw and
+# writing the same files.
+"$build/bench/bench_web" --benchmark_out="$out/web.json" --benchmark_out_format=json "$@"
+python3 - "$out/store.json" "$out/window.json" "$out/exchange.json" "$out/web.json" <<'PY'
 import json, sys
 rows = []
 for path in sys.argv[1:]:

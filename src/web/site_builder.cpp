@@ -16,8 +16,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace zaf::web {
 
@@ -48,10 +50,22 @@ public:
     {
         if (name.isEmpty())
             return;
-        QSaveFile file(m_directory + name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-            throw SiteError(QStringLiteral("The web page \"%1\" could not be written: %2")
-                                .arg(file.fileName(), file.errorString()));
+        // Written beside and renamed over the old page, so a page is never seen half
+        // written; not forced to disk one by one, since the whole site is made again at will.
+        const QString path = m_directory + name;
+        QFile file(path + QStringLiteral(".part"));
+        const QByteArray bytes = text.toUtf8();
+        bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+        file.close();
+        written = written && file.error() == QFileDevice::NoError
+                  && std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData())
+                         == 0;
+        if (!written) {
+            const QString why = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                     : QString::fromLocal8Bit(std::strerror(errno));
+            file.remove();
+            throw SiteError(QStringLiteral("The web page \"%1\" could not be written: %2").arg(path, why));
+        }
     }
 
     /// The stylesheet the standard pages link, from the templates (the diver's own first).
