@@ -53,7 +53,7 @@ public:
         // Written beside and renamed over the old page, so a page is never seen half
         // written; not forced to disk one by one, since the whole site is made again at will.
         const QString path = m_directory + name;
-        QFile file(path + QStringLiteral(".part"));
+        QFile file(path + kPartialPageSuffix);
         const QByteArray bytes = text.toUtf8();
         bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
         file.close();
@@ -188,7 +188,8 @@ SiteOutcome buildWebSite(store::TData_Form& data, const SiteHooks& hooks, Progre
         ui().message(kIncompleteMessage);
         return SiteOutcome::Incomplete;
     }
-    if (diver->text(QStringLiteral("CopyOnServer")) == QLatin1String("False") && hooks.sendRecords)
+    // A diver record never sent (unmarked as much as marked unsent) is not on the server yet.
+    if (diver->text(QStringLiteral("CopyOnServer")) != QLatin1String("True") && hooks.sendRecords)
         hooks.sendRecords();
     if (!templatesReady(hooks))
         return SiteOutcome::UpdatesFailed;

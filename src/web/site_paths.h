@@ -15,6 +15,8 @@ inline const QString Stylesheet = QStringLiteral("ZAF site.css");
 
 /// The name the stylesheet has in the site directory, where the pages link it.
 inline const QString kSiteStylesheet = QStringLiteral("zaf.css");
+/// What a page is called while it is being written, before it replaces the old one.
+inline const QString kPartialPageSuffix = QStringLiteral(".part");
 /// The file publishing prepares each file in; it is never sent itself.
 inline const QString kWorkFile = QStringLiteral("zaftemp.tmp");
 

@@ -41,6 +41,8 @@ bool sendFiles(const QString& siteDirectory, const QString& remoteDirectory, ser
 {
     QStringList names = QDir(siteDirectory).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     names.removeAll(kWorkFile);
+    // A page being written when the program stopped is no page of the site.
+    names.removeIf([](const QString& name) { return name.endsWith(kPartialPageSuffix); });
     const QString workFile = siteDirectory + kWorkFile;
     progress.setCount(0, std::max<qsizetype>(1, names.size()));
     bool complete = true;

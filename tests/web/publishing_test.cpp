@@ -65,6 +65,7 @@ protected:
         put(QStringLiteral("dive1.html"), "<a href=\"./index.html\">Home</a>");
         put(QStringLiteral("photo.jpg"), "../../../pictures/ stays in a picture");
         put(kWorkFile, "left over");
+        put(QStringLiteral("dive2.html") + kPartialPageSuffix, "half a page");
     }
     void TearDown() override
     {
@@ -110,6 +111,7 @@ TEST_F(Publishing, PagesGoWithServerPictureLinksAndThePublicationIsNoted)
     EXPECT_EQ(contents(site + QStringLiteral("index.html")), kIndex);
     EXPECT_EQ(contents(published(QStringLiteral("photo.jpg"))), QByteArray("../../../pictures/ stays in a picture"));
     EXPECT_FALSE(QFileInfo::exists(published(kWorkFile)));
+    EXPECT_FALSE(QFileInfo::exists(published(QStringLiteral("dive2.html") + kPartialPageSuffix)));
     EXPECT_EQ(serverRows(QStringLiteral("SELECT Name,Email,ZAFVersion,Memo,SubmitDateTime FROM Feedback")),
               (QVector<QStringList>{{"Jo", "jo@example.org", "Beta 0.67", kPublicationMemo, "2024-03-14 10:30:00"}}));
     EXPECT_EQ(ui.statuses.last(), kPublishedStatus);
