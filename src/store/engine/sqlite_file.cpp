@@ -245,10 +245,13 @@ void SqliteFile::beforeWrite()
     }
     // A bulk write keeps its pages in memory until the end: with SQLite's small default cache
     // a download of thousands of dives would write its pages out and read them back again.
-    // IMMEDIATE takes the write lock now, so the batch never meets a busy file halfway.
-    exec("PRAGMA cache_size=-16384; BEGIN IMMEDIATE");
-    m_inBatch = true;
+    // The log is written out at the commit and not checkpointed until every file of the batch
+    // is committed, as the commit record needs. IMMEDIATE takes the write lock now, so the
+    // batch never meets a busy file halfway, and nothing can add to the log behind its back.
     b.files.push_back(shared_from_this());
+    exec("PRAGMA cache_size=-16384; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0; BEGIN IMMEDIATE");
+    m_inBatch = true;
+    m_logEnd = commit_record::logEndOf(m_path);
 }
 
 void SqliteFile::transaction(const std::function<void()>& work)
@@ -266,10 +269,14 @@ void SqliteFile::transaction(const std::function<void()>& work)
         for (const auto& file : files)
             file->m_inBatch = false;
     };
-    // Outside a bulk write the cache goes back to its everyday size (and gives its memory back).
-    auto everydayCache = [&] {
-        for (const auto& file : files)
-            sqlite3_exec(file->m_db, "PRAGMA cache_size=-2000", nullptr, nullptr, nullptr);
+    // Outside a bulk write each file goes back to its everyday settings (and the cache gives
+    // its memory back); the checkpoint held back is made at the file's next commit.
+    auto everyday = [&] {
+        for (const auto& file : files) {
+            sqlite3_exec(file->m_db, "PRAGMA cache_size=-2000; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=1000",
+                         nullptr, nullptr, nullptr);
+            file->m_logEnd.reset();
+        }
     };
     try {
         work();
@@ -277,33 +284,69 @@ void SqliteFile::transaction(const std::function<void()>& work)
         finish();
         for (const auto& file : files)
             file->rolledBack();
-        everydayCache();
+        everyday();
         for (const auto& file : files)
             file->reloadReaders();
         throw;
     }
     finish();
-    // The file written first (the one the command is about) is stored last, so a failure
-    // while storing leaves at most companion records of it, never records without theirs.
     std::exception_ptr failure;
-    std::vector<SqliteFile*> takenBack;
-    for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        if (!failure) {
-            try {
-                if (sqlite3_get_autocommit((*it)->m_db))
-                    throw DatabaseError(QStringLiteral("The bulk write was interrupted (%1)").arg((*it)->m_path));
-                (*it)->exec("COMMIT");
-                continue;
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }
-        (*it)->rolledBack();
-        takenBack.push_back(it->get());
+    try {
+        commitTogether(files);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    everydayCache();
+    // What was not committed is taken back (all of it, unless the disk failed in the middle).
+    std::vector<SqliteFile*> takenBack;
+    for (const auto& file : files)
+        if (!sqlite3_get_autocommit(file->m_db) || failure) {
+            file->rolledBack();
+            takenBack.push_back(file.get());
+        }
+    everyday();
     for (SqliteFile* file : takenBack)
         file->reloadReaders();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void SqliteFile::commitTogether(const std::vector<std::shared_ptr<SqliteFile>>& files)
+{
+    for (const auto& file : files) {
+        if (sqlite3_get_autocommit(file->m_db))
+            throw DatabaseError(QStringLiteral("The bulk write was interrupted (%1)").arg(file->m_path));
+        // Every page goes to the log now, so a full disk shows before any file is committed;
+        // each commit then only adds its last frame.
+        const int rc = sqlite3_db_cacheflush(file->m_db);
+        if (rc != SQLITE_OK)
+            file->fail(rc, QStringLiteral("writing the bulk write out"));
+    }
+    QString recordDirectory;
+    if (files.size() > 1) {
+        std::vector<commit_record::LogEnd> ends;
+        for (const auto& file : files) {
+            if (!file->m_logEnd)
+                throw DatabaseError(QStringLiteral("The bulk write cannot be stored as one (%1)").arg(file->m_path));
+            ends.push_back(*file->m_logEnd);
+        }
+        recordDirectory = QFileInfo(files.front()->m_path).absolutePath();
+        QString error;
+        if (!commit_record::write(recordDirectory, ends, error))
+            throw DatabaseError(QStringLiteral("Cannot write the commit record in %1: %2").arg(recordDirectory, error));
+    }
+    // The file written first (the one the command is about) is stored last: should the disk
+    // fail between two commits, which the record cannot take back while the files are open,
+    // there are at most companion records of it, never records without theirs.
+    std::exception_ptr failure;
+    for (auto it = files.rbegin(); it != files.rend() && !failure; ++it) {
+        try {
+            (*it)->exec("COMMIT");
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (!recordDirectory.isEmpty())
+        commit_record::remove(recordDirectory);
     if (failure)
         std::rethrow_exception(failure);
 }
