@@ -1,5 +1,7 @@
 #include "store/engine/commit_record.h"
 
+#include "core/file_bytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,23 +53,6 @@ bool syncPath(const QString& path, int flags)
 bool syncDirectory(const QString& dir)
 {
     return syncPath(dir, O_RDONLY | O_DIRECTORY);
-}
-
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
 }
 
 // Cuts the log back to where it ended before the batch. A header other than the one noted
@@ -155,7 +140,7 @@ bool write(const QString& directory, const std::vector<LogEnd>& ends, QString& e
         error = systemError();
         return false;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = writeAllBytes(fd, text.constData(), text.size()) && ::fsync(fd) == 0;
     if (!ok)
         error = systemError();
     ::close(fd);

@@ -1,6 +1,7 @@
 #include "store/engine/sqlite_file.h"
 
 #include "store/engine/errors.h"
+#include "store/engine/sound_files.h"
 #include "store/engine/table.h"
 #include "store/engine/table_file.h"
 #include "store/engine/text_fold.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <sqlite3.h>
+#include <unordered_set>
 
 namespace zaf::store {
 namespace {
@@ -29,6 +31,13 @@ Batch& batch()
 {
     static Batch b;
     return b;
+}
+
+// The open files that were found sound at their opening: closed, they are noted as such.
+std::unordered_set<const SqliteFile*>& openedSound()
+{
+    static std::unordered_set<const SqliteFile*> files;
+    return files;
 }
 
 QHash<QString, std::weak_ptr<SqliteFile>>& registry()
@@ -101,8 +110,11 @@ std::shared_ptr<SqliteFile> SqliteFile::open(const QString& path, bool create)
         removeEmptyCompanions(key);
         file = connect(key, create, true);
     }
-    if (!create)
-        file->checkQuickly();
+    if (!create) {
+        if (!sound_files::unchanged(key))
+            file->checkQuickly();
+        openedSound().insert(file.get());
+    }
     registry().insert(key, file);
     return file;
 }
@@ -171,7 +183,10 @@ SqliteFile::~SqliteFile()
 {
     for (const CachedStatement& cached : std::as_const(m_statements))
         sqlite3_finalize(cached.stmt);
-    sqlite3_close(m_db);
+    // The last connection to close folds the write-ahead log into the file and removes it.
+    const bool sound = openedSound().erase(this) > 0 && !m_heldAlone;
+    if (sqlite3_close(m_db) == SQLITE_OK && sound)
+        sound_files::remember(m_path);
     auto& files = registry();
     auto it = files.find(m_path);
     if (it != files.end() && it->expired())

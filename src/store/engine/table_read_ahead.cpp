@@ -12,7 +12,7 @@ namespace {
 // so a page that moves one record on pays for one record more, and a long walk steps SQLite's
 // cursor instead of seeking once per record.
 constexpr int kFirstRead = 2;
-constexpr int kLongestRead = 256;
+constexpr int kLongestRead = 128;
 
 } // namespace
 
