@@ -9,22 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zaf {
 
 namespace {
 
 constexpr QFile::Permissions kOwnerAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 QDir::Filters allEntries()
 {
@@ -62,37 +52,10 @@ bool upToDate(const QFileInfo& source, const QFileInfo& target)
 }
 
 // Copies the bytes over the target in place, so a write-protected target makes it fail
-// as it would for any other program. The kernel copies without passing the bytes through
-// here where it can; the target gets the source's time.
+// as it would for any other program; the target gets the source's time.
 bool copyOver(const QString& source, const QString& target, QString& error)
 {
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        error = systemError();
-        return false;
-    }
-    struct stat st {};
-    const int out = ::fstat(in, &st) == 0
-                        ? ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)
-                        : -1;
-    if (out < 0) {
-        error = systemError();
-        ::close(in);
-        return false;
-    }
-    bool ok = copyFileBytes(in, out);
-    if (ok) {
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ok = ::futimens(out, times) == 0;
-    }
-    if (!ok)
-        error = systemError();
-    if (::close(out) != 0 && ok) {
-        error = systemError();
-        ok = false;
-    }
-    ::close(in);
-    return ok;
+    return copyFileWithTime(source, target, FileCopy{true, false, false}, error);
 }
 
 bool mirrorFile(const QFileInfo& source, const QString& targetDir)

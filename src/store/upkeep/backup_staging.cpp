@@ -56,41 +56,14 @@ void removeCompanions(const QString& target)
 
 namespace {
 
-// Copies a file keeping the source's modification time; the target must not exist.
+// Copies a file keeping the source's time and permissions (the target must not exist) and
+// starts the disk on it; whoever needs it on the disk waits for it later.
 bool copyStartingWriteBack(const QString& source, const QString& target, QString& error)
 {
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        error = systemError();
-        return false;
-    }
-    struct stat st {};
-    ::fstat(in, &st);
-    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                           (st.st_mode & 0777) | S_IRUSR | S_IWUSR);
-    if (out < 0) {
-        error = systemError();
-        ::close(in);
-        return false;
-    }
-    bool ok = copyFileBytes(in, out);
-    // The disk starts on it now; whoever needs it on the disk waits for it later.
-    if (ok)
-        ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
-    if (ok) {
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ::futimens(out, times);
-    }
-    if (!ok)
-        error = systemError();
-    if (::close(out) != 0 && ok) {
-        error = systemError();
-        ok = false;
-    }
-    ::close(in);
-    if (!ok)
-        QFile::remove(target);
-    return ok;
+    if (copyFileWithTime(source, target, FileCopy{false, true, true}, error))
+        return true;
+    QFile::remove(target);
+    return false;
 }
 
 bool syncFile(const QString& path, QString& error)
