@@ -1,12 +1,14 @@
 #include "core/directory_ops.h"
 
 #include "core/cancel_flag.h"
+#include "core/file_bytes.h"
 #include "core/ui.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
 
 namespace zaf {
 
@@ -50,33 +52,10 @@ bool upToDate(const QFileInfo& source, const QFileInfo& target)
 }
 
 // Copies the bytes over the target in place, so a write-protected target makes it fail
-// as it would for any other program.
+// as it would for any other program; the target gets the source's time.
 bool copyOver(const QString& source, const QString& target, QString& error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        error = in.errorString();
-        return false;
-    }
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = out.errorString();
-        return false;
-    }
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFile::NoError) {
-            error = in.errorString();
-            return false;
-        }
-        if (out.write(chunk) != chunk.size()) {
-            error = out.errorString();
-            return false;
-        }
-    }
-    out.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
-    out.close();
-    return true;
+    return copyFileWithTime(source, target, FileCopy{true, false, false}, error);
 }
 
 bool mirrorFile(const QFileInfo& source, const QString& targetDir)

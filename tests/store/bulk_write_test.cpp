@@ -1,7 +1,11 @@
 #include "dive_log_fixture.h"
 
+#include "store/engine/commit_record.h"
 #include "store/engine/record_query.h"
+#include "store/upkeep/opening_upkeep.h"
+#include "sync_killer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <random>
 #include <csignal>
@@ -299,6 +303,100 @@ TEST_F(BulkWriteTest, AKilledProcessLeavesTheOldLog)
     data->DataCreate();
     EXPECT_EQ(snapshot(*data), before);
     EXPECT_EQ(totalDives(*data), 3);
+}
+
+/// Copies the files of one directory into another, replacing what is there.
+void copyFlatDirectory(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    for (const QFileInfo& f : QDir(from).entryInfoList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(f.filePath(), to + QLatin1Char('/') + f.fileName())) << f.filePath().toStdString();
+}
+
+// The process dies at each sync of the final commit of a bulk write that writes to three
+// table files (the log, the sites and the divers), one kill per run, each run on a copy of
+// the same store. Before the batch the process posts a dive on its own, which stays in the
+// files' write-ahead logs. Opened again, every file holds all of the batch or every file
+// holds none of it, and that dive in either case.
+TEST_F(BulkWriteTest, AKillInTheCommitLeavesAllOfTheBatchOrNone)
+{
+    seedDiver(QString::fromLatin1(kUser), {{"Format", 0}});
+    postDives(*data, 1, 3);
+    raw.close();
+    data.reset();
+    const QString dataDir = dataDirectory();
+    QTemporaryDir saved;
+    copyFlatDirectory(dataDir, saved.path());
+
+    // Runs the child process on a fresh copy of the store: it posts dive 4, then, unless
+    // `batch` is false, stores dives 5 to 24 as one bulk write and dies at the n-th sync of
+    // its commit (never for 0). The exit status.
+    const auto runChild = [&](bool batch, int killAt) {
+        copyFlatDirectory(saved.path(), dataDir);
+        const pid_t child = fork();
+        if (child == 0) {
+            installSyncKiller();
+            try {
+                store::TData_Form store;
+                store.DataCreate();
+                store.DiveLog_Table.setFilter(store::Filter::equals(QStringLiteral("OwnerName"), QString::fromLatin1(kUser)));
+                postDives(store, 4, 4);
+                if (batch)
+                    store.bulkWrite([&] {
+                        postDives(store, 5, 24);
+                        armSyncKiller(killAt);
+                    });
+                armSyncKiller(0);
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(0);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const auto reopen = [&] {
+        data = std::make_unique<store::TData_Form>();
+        data->upkeepHook = store::upkeepBeforeOpening;
+        data->DataCreate();
+    };
+    const auto snapshotAfter = [&](bool batch) {
+        EXPECT_EQ(runChild(batch, 0), 0);
+        reopen();
+        const Snapshot found = snapshot(*data);
+        data.reset();
+        return found;
+    };
+    const Snapshot before = snapshotAfter(false);
+    const Snapshot after = snapshotAfter(true);
+    ASSERT_EQ(before.value(QStringLiteral("DiveLog")).size(), 4);
+    ASSERT_EQ(after.value(QStringLiteral("DiveLog")).size(), 24);
+
+    int killsAfterTheRecord = 0;
+    bool committed = false;
+    for (int killAt = 1; killAt <= 40 && !committed; ++killAt) {
+        SCOPED_TRACE(killAt);
+        const int status = runChild(true, killAt);
+        ASSERT_TRUE(status == kKilledAtSync || status == 0) << status;
+        committed = status == 0;
+        if (QFileInfo::exists(store::commit_record::recordFile(dataDir)))
+            ++killsAfterTheRecord;
+        reopen();
+        const Snapshot found = snapshot(*data);
+        EXPECT_FALSE(QFileInfo::exists(store::commit_record::recordFile(dataDir)));
+        data.reset();
+        const bool all = found.value(QStringLiteral("DiveLog")) == after.value(QStringLiteral("DiveLog"));
+        EXPECT_TRUE(all || !committed);
+        for (auto it = found.begin(); it != found.end(); ++it)
+            EXPECT_TRUE(*it == (all ? after : before).value(it.key()))
+                << it.key().toStdString() << " holds " << (all ? "less than all" : "part") << " of the batch";
+    }
+    EXPECT_TRUE(committed) << "the commit never ended";
+    // Each file's commit syncs its log: kills before the first file's, between, after the last.
+    EXPECT_GE(killsAfterTheRecord, 3) << "too few kills landed inside the commit";
+    reopen();
 }
 
 // Random mixes of dives (own and others'), edits and the other tables' records, each batch

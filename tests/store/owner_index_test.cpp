@@ -7,7 +7,8 @@ namespace zaf::test {
 namespace {
 
 // The filters every session runs from login on, checked with the statements the table
-// objects themselves build: the diver's own log and its count come from the owner index,
+// objects themselves build: the diver's own log and its count come from the owner index, so
+// do the count and the first and last record of Others' Logs (every owner but the diver),
 // the other views seek in an index, and nothing is sorted per step.
 TEST_F(DiveLogFixture, OwnerFiltersOfTheLogViewsAreAnsweredFromIndexes)
 {
@@ -19,15 +20,22 @@ TEST_F(DiveLogFixture, OwnerFiltersOfTheLogViewsAreAnsweredFromIndexes)
     struct View {
         store::Table* table;
         const char* countSeek; ///< what the count must seek on, if anything
+        bool endsFromIndex;    ///< the first and last record are found through the owner index
     };
-    const View views[] = {{&data->DiveLog_Table, "INDEX zaf_owner_key (OwnerName=?)"},
-                          {&data->OthersLog_Table, nullptr},
-                          {&data->divers_log_table, "(DiverName=?)"}};
+    const View views[] = {{&data->DiveLog_Table, "INDEX zaf_owner_key (OwnerName=?)", false},
+                          {&data->OthersLog_Table, "INDEX zaf_owner_key (OwnerName<?)", true},
+                          {&data->divers_log_table, "(DiverName=?)", false}};
     for (const View& v : views) {
         SCOPED_TRACE(v.table->objectName().toStdString());
         ASSERT_FALSE(v.table->filter().isEmpty());
         const store::Table::Navigation& nav = v.table->navigation();
-        expectSeeksWithoutSorting(nav, file);
+        expectSeeksWithoutSorting(nav, file, v.endsFromIndex);
+        if (v.endsFromIndex) {
+            const QString first = queryPlan(file, nav.first);
+            EXPECT_TRUE(first.contains(QStringLiteral("zaf_owner_key (OwnerName<?)")) &&
+                        first.contains(QStringLiteral("zaf_owner_key (OwnerName>?)")))
+                << first.toStdString();
+        }
         if (v.countSeek) {
             const QString count = queryPlan(file, nav.count);
             EXPECT_TRUE(count.contains(QStringLiteral("SEARCH")) && count.contains(QLatin1String(v.countSeek)))

@@ -28,7 +28,10 @@ inline QString queryPlan(const QString& fileName, const QByteArray& sql)
 
 /// Every statement a cursor steps with must seek in an index and never sort: a scan from the
 /// start makes a walk over a long log quadratic, a sort reads the whole table per step.
-inline void expectSeeksWithoutSorting(const store::Table::Navigation& nav, const QString& file)
+/// `endsFromIndex`: the first and the last record are found in an index and picked from what
+/// it found (a sort of the few records the filter leaves, once, not per step).
+inline void expectSeeksWithoutSorting(const store::Table::Navigation& nav, const QString& file,
+                                      bool endsFromIndex = false)
 {
     const std::pair<const char*, QByteArray> steps[] = {
         {"first", nav.first},     {"last", nav.last},       {"next", nav.next},       {"prior", nav.prior},
@@ -36,6 +39,10 @@ inline void expectSeeksWithoutSorting(const store::Table::Navigation& nav, const
     };
     for (const auto& [name, sql] : steps) {
         const QString plan = queryPlan(file, sql);
+        if (endsFromIndex && (sql == nav.first || sql == nav.last)) {
+            EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH records USING INDEX"))) << name << ": " << plan.toStdString();
+            continue;
+        }
         EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << name << ": " << plan.toStdString();
         if (sql.contains("> (") || sql.contains("< (")) {
             EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH"))) << name << ": " << plan.toStdString();

@@ -158,6 +158,62 @@ TEST_F(TableJumpsTest, CountStaysExactAcrossOwnWrites)
     expectCount("edited a field the filter does not read");
 }
 
+// A walk forward reads records ahead of the one it shows. Writes through another table object
+// on the same file while it walks (a record put in right after the current one, one ahead
+// taken out, one ahead changed) and steps back in between: every step still lands on the
+// record that follows in the table as it is then, with the values it has then.
+TEST_F(TableJumpsTest, AWalkForwardSeesWhatChangesAheadOfIt)
+{
+    Table other(QStringLiteral("other"));
+    store::openSecondCursor(other, table);
+    // Number and site of the records after the current one, in the table's order now (a
+    // number and site together name one record here).
+    const auto ahead = [&] {
+        store::RecordQuery query(table, table.filter());
+        store::RecordQuery::RowReader rows = query.rows({QStringLiteral("Number"), QStringLiteral("Site")});
+        QList<QVariantList> found;
+        bool past = false;
+        while (rows.next()) {
+            if (past)
+                found.append(rows.values());
+            past = past || (rows.values()[0].toInt() == number() &&
+                            rows.values()[1].toString() == table.field(QStringLiteral("Site")).asString());
+        }
+        return found;
+    };
+    const auto findOther = [&](int n) { ASSERT_TRUE(other.locate({QStringLiteral("Number")}, {n})) << n; };
+    table.first();
+    int steps = 0;
+    for (; !table.eof(); ++steps) {
+        SCOPED_TRACE(steps);
+        QList<QVariantList> next = ahead();
+        if (steps == 12) {
+            ASSERT_TRUE(other.appendRecord({table.field(QStringLiteral("Diver")).asString(), number(), 45000.25,
+                                            QStringLiteral("New"), QStringLiteral("a")}));
+        } else if (steps == 20) {
+            findOther(next[1][0].toInt());
+            other.deleteRecord();
+        } else if (steps == 30) {
+            findOther(next[0][0].toInt());
+            other.edit();
+            other.field(QStringLiteral("Site")).setAsString(QStringLiteral("Changed"));
+            other.post();
+        } else if (steps == 40) {
+            table.prior();
+            table.next();
+        }
+        next = ahead();
+        table.next();
+        if (next.isEmpty()) {
+            EXPECT_TRUE(table.eof());
+            break;
+        }
+        ASSERT_EQ(number(), next[0][0].toInt());
+        ASSERT_EQ(table.field(QStringLiteral("Site")).asString(), next[0][1].toString());
+    }
+    EXPECT_EQ(steps + 1, table.recordCount());
+}
+
 // A whole-table pass through the reader gives every value the cursor walk gives, typed the
 // same, in the same order, while the cursor (and whatever shows it) stays where it was.
 TEST_F(TableJumpsTest, RowReaderReadsWhatTheCursorShowsWithoutMovingIt)

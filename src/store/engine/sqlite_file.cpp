@@ -1,6 +1,7 @@
 #include "store/engine/sqlite_file.h"
 
 #include "store/engine/errors.h"
+#include "store/engine/sound_files.h"
 #include "store/engine/table.h"
 #include "store/engine/table_file.h"
 #include "store/engine/text_fold.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <sqlite3.h>
+#include <unordered_set>
 
 namespace zaf::store {
 namespace {
@@ -29,6 +31,13 @@ Batch& batch()
 {
     static Batch b;
     return b;
+}
+
+// The open files that were found sound at their opening: closed, they are noted as such.
+std::unordered_set<const SqliteFile*>& openedSound()
+{
+    static std::unordered_set<const SqliteFile*> files;
+    return files;
 }
 
 QHash<QString, std::weak_ptr<SqliteFile>>& registry()
@@ -101,8 +110,11 @@ std::shared_ptr<SqliteFile> SqliteFile::open(const QString& path, bool create)
         removeEmptyCompanions(key);
         file = connect(key, create, true);
     }
-    if (!create)
-        file->checkQuickly();
+    if (!create) {
+        if (!sound_files::unchanged(key))
+            file->checkQuickly();
+        openedSound().insert(file.get());
+    }
     registry().insert(key, file);
     return file;
 }
@@ -171,7 +183,10 @@ SqliteFile::~SqliteFile()
 {
     for (const CachedStatement& cached : std::as_const(m_statements))
         sqlite3_finalize(cached.stmt);
-    sqlite3_close(m_db);
+    // The last connection to close folds the write-ahead log into the file and removes it.
+    const bool sound = openedSound().erase(this) > 0 && !m_heldAlone;
+    if (sqlite3_close(m_db) == SQLITE_OK && sound)
+        sound_files::remember(m_path);
     auto& files = registry();
     auto it = files.find(m_path);
     if (it != files.end() && it->expired())
@@ -245,10 +260,13 @@ void SqliteFile::beforeWrite()
     }
     // A bulk write keeps its pages in memory until the end: with SQLite's small default cache
     // a download of thousands of dives would write its pages out and read them back again.
-    // IMMEDIATE takes the write lock now, so the batch never meets a busy file halfway.
-    exec("PRAGMA cache_size=-16384; BEGIN IMMEDIATE");
-    m_inBatch = true;
+    // The log is written out at the commit and not checkpointed until every file of the batch
+    // is committed, as the commit record needs. IMMEDIATE takes the write lock now, so the
+    // batch never meets a busy file halfway, and nothing can add to the log behind its back.
     b.files.push_back(shared_from_this());
+    exec("PRAGMA cache_size=-16384; PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0; BEGIN IMMEDIATE");
+    m_inBatch = true;
+    m_logEnd = commit_record::logEndOf(m_path);
 }
 
 void SqliteFile::transaction(const std::function<void()>& work)
@@ -266,10 +284,14 @@ void SqliteFile::transaction(const std::function<void()>& work)
         for (const auto& file : files)
             file->m_inBatch = false;
     };
-    // Outside a bulk write the cache goes back to its everyday size (and gives its memory back).
-    auto everydayCache = [&] {
-        for (const auto& file : files)
-            sqlite3_exec(file->m_db, "PRAGMA cache_size=-2000", nullptr, nullptr, nullptr);
+    // Outside a bulk write each file goes back to its everyday settings (and the cache gives
+    // its memory back); the checkpoint held back is made at the file's next commit.
+    auto everyday = [&] {
+        for (const auto& file : files) {
+            sqlite3_exec(file->m_db, "PRAGMA cache_size=-2000; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=1000",
+                         nullptr, nullptr, nullptr);
+            file->m_logEnd.reset();
+        }
     };
     try {
         work();
@@ -277,33 +299,69 @@ void SqliteFile::transaction(const std::function<void()>& work)
         finish();
         for (const auto& file : files)
             file->rolledBack();
-        everydayCache();
+        everyday();
         for (const auto& file : files)
             file->reloadReaders();
         throw;
     }
     finish();
-    // The file written first (the one the command is about) is stored last, so a failure
-    // while storing leaves at most companion records of it, never records without theirs.
     std::exception_ptr failure;
-    std::vector<SqliteFile*> takenBack;
-    for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        if (!failure) {
-            try {
-                if (sqlite3_get_autocommit((*it)->m_db))
-                    throw DatabaseError(QStringLiteral("The bulk write was interrupted (%1)").arg((*it)->m_path));
-                (*it)->exec("COMMIT");
-                continue;
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }
-        (*it)->rolledBack();
-        takenBack.push_back(it->get());
+    try {
+        commitTogether(files);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    everydayCache();
+    // What was not committed is taken back (all of it, unless the disk failed in the middle).
+    std::vector<SqliteFile*> takenBack;
+    for (const auto& file : files)
+        if (!sqlite3_get_autocommit(file->m_db) || failure) {
+            file->rolledBack();
+            takenBack.push_back(file.get());
+        }
+    everyday();
     for (SqliteFile* file : takenBack)
         file->reloadReaders();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void SqliteFile::commitTogether(const std::vector<std::shared_ptr<SqliteFile>>& files)
+{
+    for (const auto& file : files) {
+        if (sqlite3_get_autocommit(file->m_db))
+            throw DatabaseError(QStringLiteral("The bulk write was interrupted (%1)").arg(file->m_path));
+        // Every page goes to the log now, so a full disk shows before any file is committed;
+        // each commit then only adds its last frame.
+        const int rc = sqlite3_db_cacheflush(file->m_db);
+        if (rc != SQLITE_OK)
+            file->fail(rc, QStringLiteral("writing the bulk write out"));
+    }
+    QString recordDirectory;
+    if (files.size() > 1) {
+        std::vector<commit_record::LogEnd> ends;
+        for (const auto& file : files) {
+            if (!file->m_logEnd)
+                throw DatabaseError(QStringLiteral("The bulk write cannot be stored as one (%1)").arg(file->m_path));
+            ends.push_back(*file->m_logEnd);
+        }
+        recordDirectory = QFileInfo(files.front()->m_path).absolutePath();
+        QString error;
+        if (!commit_record::write(recordDirectory, ends, error))
+            throw DatabaseError(QStringLiteral("Cannot write the commit record in %1: %2").arg(recordDirectory, error));
+    }
+    // The file written first (the one the command is about) is stored last: should the disk
+    // fail between two commits, which the record cannot take back while the files are open,
+    // there are at most companion records of it, never records without theirs.
+    std::exception_ptr failure;
+    for (auto it = files.rbegin(); it != files.rend() && !failure; ++it) {
+        try {
+            (*it)->exec("COMMIT");
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (!recordDirectory.isEmpty())
+        commit_record::remove(recordDirectory);
     if (failure)
         std::rethrow_exception(failure);
 }

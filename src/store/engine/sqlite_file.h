@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/engine/commit_record.h"
 #include "store/engine/errors.h"
 #include "store/engine/field_def.h"
 
@@ -90,6 +91,8 @@ private:
     void checkQuickly();
     void rolledBack();
     void reloadReaders();
+    /// Commits every file's share of a bulk write as one: see commit_record.h.
+    static void commitTogether(const std::vector<std::shared_ptr<SqliteFile>>& files);
 
     struct CachedStatement {
         sqlite3_stmt* stmt;
@@ -106,6 +109,7 @@ private:
     QHash<QByteArray, QByteArray> m_memos;
     std::vector<Table*> m_readers;
     bool m_inBatch = false;
+    std::optional<commit_record::LogEnd> m_logEnd; ///< where the log ended before the batch
     bool m_heldAlone = false;
 };
 

@@ -34,6 +34,14 @@ const char* sqlOp(Filter::Op op)
     return " = ?";
 }
 
+bool leavesOutOneValue(const Filter::Node& node)
+{
+    if (node.kind == Filter::Node::Kind::Compare)
+        return node.op == Filter::Op::NotEqual;
+    return node.kind == Filter::Node::Kind::And &&
+           std::any_of(node.children.begin(), node.children.end(), [](const auto& c) { return leavesOutOneValue(*c); });
+}
+
 } // namespace
 
 Table::Table(QString objectName) : m_objectName(std::move(objectName)) {}
@@ -252,6 +260,7 @@ void Table::requireBrowseable()
 void Table::buildOrder()
 {
     m_nav.valid = false;
+    forgetReadAhead();
     m_order.clear();
     QStringList fields;
     bool folded = false;
@@ -323,6 +332,7 @@ void Table::setFilter(const Filter& filter)
     }
     m_filter = filter;
     m_nav.valid = false;
+    forgetReadAhead();
     if (isOpen()) {
         invalidateCaches();
         first();
@@ -393,6 +403,12 @@ QString Table::filterSql(const Filter& filter, QVariantList& params) const
             const Field& f = *m_fields[index];
             const QVariant value = node.value.isEmpty() ? QVariant() : f.normalized(node.value);
             params.append(encodeForColumn(index, value));
+            if (node.op == Filter::Op::NotEqual) {
+                // The same condition (no column holds NULL) as two ranges, which an index on
+                // the column answers; "<>" would read the whole table.
+                params.append(params.last());
+                return QStringLiteral("(%1 < ? OR %1 > ?)").arg(quoted(f.name()));
+            }
             return quoted(f.name()) + QLatin1String(sqlOp(node.op));
         }
         QStringList parts;
@@ -462,9 +478,18 @@ const Table::Navigation& Table::navigation()
     // The offset of a jump is a parameter like any value: one statement serves every jump.
     const QString one = QStringLiteral(" LIMIT 1");
     const QString skip = QStringLiteral(" LIMIT 1 OFFSET ?");
-    nav.first = selectSql(where, orderBy(false), one);
-    nav.last = selectSql(where, orderBy(true), one);
+    // A filter that leaves out one value (Others' Logs: every owner but the diver) matches
+    // few records far apart in the order: the first and the last are found through the index
+    // of the filter's column and picked from those few, not by reading the order up to them.
+    const bool fromFilterIndex = m_filter.root() && leavesOutOneValue(*m_filter.root());
+    const auto ends = [&](bool descending) {
+        const QString order = orderBy(descending);
+        return fromFilterIndex ? QLatin1Char('+') + QString(order).replace(QLatin1Char(','), QStringLiteral(",+")) : order;
+    };
+    nav.first = selectSql(where, ends(false), one);
+    nav.last = selectSql(where, ends(true), one);
     nav.next = selectSql(after, orderBy(false), one);
+    nav.nextMany = selectSql(after, orderBy(false), QStringLiteral(" LIMIT ?"));
     nav.prior = selectSql(before, orderBy(true), one);
     nav.firstAt = selectSql(where, orderBy(false), skip);
     nav.lastAt = selectSql(where, orderBy(true), skip);
@@ -503,22 +528,34 @@ QVariant Table::columnValue(sqlite3_stmt* stmt, int column, int field) const
 
 void Table::loadRow(sqlite3_stmt* stmt)
 {
-    const int n = int(m_layout.fields.size());
-    m_buffer.resize(n);
-    for (int i = 0; i < n; ++i)
-        m_buffer[i] = columnValue(stmt, i + 1, i);
+    readRow(stmt, m_buffer, m_pos);
     m_hasRecord = true;
-    m_pos = positionOfBuffer();
-    m_pos.rowid = sqlite3_column_int64(stmt, 0);
     m_seenGeneration = m_file->generation();
+}
+
+void Table::readRow(sqlite3_stmt* stmt, QVariantList& values, Position& pos) const
+{
+    const int n = int(m_layout.fields.size());
+    values.resize(n);
+    for (int i = 0; i < n; ++i)
+        values[i] = columnValue(stmt, i + 1, i);
+    pos = positionOf(values);
+    pos.rowid = sqlite3_column_int64(stmt, 0);
 }
 
 Table::Position Table::positionOfBuffer() const
 {
-    Position pos;
+    Position pos = positionOf(m_buffer);
     pos.rowid = m_pos.rowid;
+    return pos;
+}
+
+Table::Position Table::positionOf(const QVariantList& values) const
+{
+    Position pos;
+    pos.keys.reserve(m_order.size());
     for (const OrderColumn& c : m_order) {
-        QVariant v = encodeForColumn(c.field, m_buffer.value(c.field));
+        QVariant v = encodeForColumn(c.field, values.value(c.field));
         if (c.folded)
             v = foldText(v.toString());
         pos.keys.append(v);
@@ -608,6 +645,7 @@ void Table::invalidateCaches()
     m_cachedRecNo = -1;
     m_places.clear();
     m_placeOrder.clear();
+    forgetReadAhead();
     m_cacheGeneration = m_file ? m_file->generation() : 0;
 }
 

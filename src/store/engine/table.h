@@ -157,6 +157,7 @@ public:
     struct Navigation {
         QByteArray first, last, next, prior, count;
         QByteArray firstAt, lastAt, nextAt, priorAt; ///< the same moves skipping `?` records more
+        QByteArray nextMany; ///< the next `?` records at most, for reading ahead
         QByteArray matches; ///< one row when the record of rowid `?` passes the filter
         QVariantList filterParams;
         bool valid = false;
@@ -207,10 +208,18 @@ private:
     void bindAll(::sqlite3_stmt* stmt, const QVariantList& params) const;
     bool fetchOne(const QByteArray& sql, const QVariantList& params);
     void loadRow(::sqlite3_stmt* stmt);
+    /// A result row's field values and its place in the order.
+    void readRow(::sqlite3_stmt* stmt, QVariantList& values, Position& pos) const;
+    /// Moves one record on through the records read ahead, reading more when they are used up.
+    bool stepForward(const Navigation& nav);
+    /// True when the records read ahead follow the current record and are still current.
+    bool readAheadFits() const;
+    void forgetReadAhead();
     /// A result column read back as the value of the field (empty for the empty-key value).
     QVariant columnValue(::sqlite3_stmt* stmt, int column, int field) const;
     void setEmpty();
     Position positionOfBuffer() const;
+    Position positionOf(const QVariantList& values) const;
     QVariantList encodedKeys(const Position& pos) const;
     void releaseFile();
     void resyncIfStale();
@@ -273,6 +282,18 @@ private:
     /// jumps can start from. Bounded; the oldest are forgotten first.
     std::map<int, Position> m_places;
     std::deque<int> m_placeOrder;
+
+    struct AheadRow {
+        QVariantList values;
+        Position pos;
+    };
+    /// Records read ahead of the current one by a walk forward.
+    struct ReadAhead {
+        std::deque<AheadRow> rows;
+        qint64 after = 0;        ///< rowid of the record they follow
+        quint64 generation = 0;  ///< file generation they were read at
+        int length = 0;          ///< how many the last read asked for
+    } m_ahead;
 };
 
 /// Opens `cursor` as a table object of its own on the file of `of`, with its fields: a look-up

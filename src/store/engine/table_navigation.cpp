@@ -78,16 +78,20 @@ void Table::moveBy(int distance)
     const bool forward = distance > 0;
     const int steps = std::abs(distance);
     const Navigation& nav = navigation();
-    QVariantList params = nav.filterParams;
-    params += encodedKeys(m_pos);
     const qint64 from = m_pos.rowid;
     bool moved;
-    if (steps == 1) {
-        moved = fetchOne(forward ? nav.next : nav.prior, params);
+    if (steps == 1 && forward) {
+        moved = stepForward(nav);
     } else {
-        // One statement skips the records in between; the offset is bound, never pasted.
-        params.append(QVariant::fromValue(qint64(steps - 1)));
-        moved = fetchOne(forward ? nav.nextAt : nav.priorAt, params);
+        QVariantList params = nav.filterParams;
+        params += encodedKeys(m_pos);
+        if (steps == 1) {
+            moved = fetchOne(nav.prior, params);
+        } else {
+            // One statement skips the records in between; the offset is bound, never pasted.
+            params.append(QVariant::fromValue(qint64(steps - 1)));
+            moved = fetchOne(forward ? nav.nextAt : nav.priorAt, params);
+        }
     }
     if (moved) {
         (forward ? m_bof : m_eof) = false;

@@ -1,5 +1,7 @@
 #include "store/upkeep/backup_staging.h"
 
+#include "core/file_bytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,87 +52,36 @@ void removeCompanions(const QString& target)
         QFile::remove(target + QLatin1String(suffix));
 }
 
-bool writeAll(int fd, const char* data, ssize_t size)
+} // namespace
+
+namespace {
+
+// Copies a file keeping the source's time and permissions (the target must not exist) and
+// starts the disk on it; whoever needs it on the disk waits for it later.
+bool copyStartingWriteBack(const QString& source, const QString& target, QString& error)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
+    if (copyFileWithTime(source, target, FileCopy{false, true, true}, error))
+        return true;
+    QFile::remove(target);
+    return false;
 }
 
-bool copyBytes(int in, int out)
+bool syncFile(const QString& path, QString& error)
 {
-    // The kernel copies without passing the bytes through here where it can.
-    bool first = true;
-    for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-        if (n == 0)
-            return true;
-        if (n > 0) {
-            first = false;
-            continue;
-        }
-        if (errno == EINTR)
-            continue;
-        if (first && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
-            break;
-        return false;
-    }
-    static thread_local std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n == 0)
-            return true;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (!writeAll(out, buffer.data(), n))
-            return false;
-    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (!ok)
+        error = systemError();
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
 }
 
 } // namespace
 
 bool copyFileDurably(const QString& source, const QString& target, QString& error)
 {
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        error = systemError();
-        return false;
-    }
-    struct stat st {};
-    ::fstat(in, &st);
-    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                           (st.st_mode & 0777) | S_IRUSR | S_IWUSR);
-    if (out < 0) {
-        error = systemError();
-        ::close(in);
-        return false;
-    }
-    bool ok = copyBytes(in, out) && ::fsync(out) == 0;
-    if (ok) {
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ::futimens(out, times);
-    }
-    if (!ok)
-        error = systemError();
-    if (::close(out) != 0 && ok) {
-        error = systemError();
-        ok = false;
-    }
-    ::close(in);
-    if (!ok)
-        QFile::remove(target);
-    return ok;
+    return copyStartingWriteBack(source, target, error) && syncFile(target, error);
 }
 
 StagedFiles::StagedFiles(QString stagingDirectory)
@@ -157,7 +108,8 @@ bool StagedFiles::add(const QString& source, const QString& target, QString& err
     const QString staged = m_dir + QLatin1Char('/') + QString::number(m_moves.size()) + QLatin1Char('-') +
                            QFileInfo(target).fileName();
     QFile::remove(staged);
-    if (!copyFileDurably(source, staged, error))
+    // Written out to disk all together before the list of moves, not one by one.
+    if (!copyStartingWriteBack(source, staged, error))
         return false;
     m_moves.append(Move{staged, QFileInfo(target).absoluteFilePath()});
     reachedStep("staged");
@@ -179,6 +131,9 @@ bool StagedFiles::commit(QString& error)
     for (const Move& move : m_moves)
         list.append(QJsonObject{{QStringLiteral("staged"), QFileInfo(move.staged).fileName()},
                                 {QStringLiteral("target"), move.target}});
+    for (const Move& move : std::as_const(m_moves))
+        if (!syncFile(move.staged, error))
+            return false;
     syncDirectory(m_dir);
     QSaveFile file(m_dir + QLatin1Char('/') + QLatin1String(kMoveList));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(list).toJson()) < 0 || !file.commit()) {
@@ -202,6 +157,7 @@ bool StagedFiles::recover(const QString& stagingDirectory)
         return true;
     QFile file(dir.filePath(QLatin1String(kMoveList)));
     bool finished = true;
+    QStringList targetDirectories;
     if (file.open(QIODevice::ReadOnly)) {
         const QJsonArray list = QJsonDocument::fromJson(file.readAll()).array();
         file.close();
@@ -217,10 +173,16 @@ bool StagedFiles::recover(const QString& stagingDirectory)
                 finished = false;
                 continue;
             }
-            syncDirectory(QFileInfo(target).absolutePath());
+            const QString targetDirectory = QFileInfo(target).absolutePath();
+            if (!targetDirectories.contains(targetDirectory))
+                targetDirectories.append(targetDirectory);
             reachedStep("moved");
         }
     }
+    // The renames are written out once per directory: until the staging directory is gone,
+    // a rename lost to a power cut is made again from the list.
+    for (const QString& targetDirectory : std::as_const(targetDirectories))
+        syncDirectory(targetDirectory);
     if (finished)
         QDir(stagingDirectory).removeRecursively();
     return finished;

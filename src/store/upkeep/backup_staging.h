@@ -6,8 +6,8 @@
 
 namespace zaf::store {
 
-/// Replaces a set of files as a whole. Each file is first copied into a staging directory
-/// (written out to disk); only when every copy is there is a list of the moves written, and
+/// Replaces a set of files as a whole. Each file is first copied into a staging directory;
+/// only when every copy is there and written out to disk is a list of the moves written, and
 /// then each staged file is renamed over its target. A process killed before the list exists
 /// leaves every target as it was; one killed after it is finished by `recover`, which every
 /// user of a staging directory calls before anything else. So the targets are never a
@@ -27,8 +27,8 @@ public:
     bool add(const QString& source, const QString& target, QString& error);
     /// Where the staged copy of `target` is now (for checks before the commit).
     QString stagedPath(const QString& target) const;
-    /// Moves every staged file over its target. False, with the reason, when the list of
-    /// moves could not be written (nothing replaced then).
+    /// Writes every staged copy out to disk, then moves each over its target. False, with the
+    /// reason, when a copy or the list of moves could not be written (nothing replaced then).
     bool commit(QString& error);
 
     /// Finishes the moves of a run that had written its list, or throws away the copies of

@@ -13,6 +13,7 @@
 #include "store/engine/errors.h"
 #include "store/engine/schema.h"
 #include "store/engine/sqlite_file.h"
+#include "store/engine/sound_files.h"
 #include "store/engine/table.h"
 #include "store/engine/table_rescue.h"
 
@@ -35,6 +36,14 @@ bool readable(const BackupFile& file, const QString& staged, QString& error)
         error = QStringLiteral("%1 is not a settings record").arg(file.name);
         return false;
     }
+    // Checked in full first: the opening then need not check it again, nor will the store's
+    // opening after the restore. A damaged page anywhere shows here, before it replaced a good one.
+    const QString problem = table_rescue::integrityProblem(staged);
+    if (!problem.isEmpty()) {
+        error = QStringLiteral("The %1 table of this backup is damaged (%2).").arg(file.table, problem);
+        return false;
+    }
+    sound_files::remember(staged);
     Table table(file.table);
     table.setDefinition(*schema::byName(file.table));
     table.setPath(staged.chopped(QStringLiteral(".DB").size()));
@@ -49,13 +58,6 @@ bool readable(const BackupFile& file, const QString& staged, QString& error)
     }
     // Closed, the file has folded its log back in; nothing beside it needs to go along.
     settleTableFile(staged);
-    // Opening reads the layout and the first record; a damaged page further in would only
-    // show once the restored log is read, after it had replaced a good one.
-    const QString problem = table_rescue::integrityProblem(staged);
-    if (!problem.isEmpty()) {
-        error = QStringLiteral("The %1 table of this backup is damaged (%2).").arg(file.table, problem);
-        return false;
-    }
     return true;
 }
 
