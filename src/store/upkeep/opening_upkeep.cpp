@@ -2,6 +2,7 @@
 
 #include "store/upkeep/backup.h"
 #include "store/upkeep/restore.h"
+#include "store/upkeep/sort_repair.h"
 #include "store/upkeep/table_upgrade.h"
 
 namespace zaf::store {
@@ -10,7 +11,10 @@ bool upkeepBeforeOpening()
 {
     finishInterruptedRestore();
     finishInterruptedBackups();
-    return checkTableVersion();
+    if (!checkTableVersion())
+        return false;
+    repairInterruptedSort();
+    return true;
 }
 
 } // namespace zaf::store

@@ -4,7 +4,8 @@ namespace zaf::store {
 
 /// What the store's opening runs before any table opens: a restore that was interrupted is
 /// put to its end, so is a backup cut short in any backup directory the program knows, then
-/// the version check upgrades tables of earlier versions. False when
+/// the version check upgrades tables of earlier versions, and a dive log sort cut short has
+/// its numbering finished. False when
 /// the opening must stop and the program close (see `checkTableVersion`).
 bool upkeepBeforeOpening();
 

@@ -12,6 +12,7 @@
 #include "store/field_names.h"
 #include "ui/dialogs/contact.h"
 #include "ui/divecomputer/profile_chart.h"
+#include "ui/divecomputer/profile_print.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -128,6 +129,7 @@ DiveComputerPage::DiveComputerPage(store::TData_Form& dataForm, QComboBox* compu
     m_list->setObjectName(QStringLiteral("DBGrid2"));
     m_list->setToolTip(QStringLiteral("Double Click to go to Dive Log"));
     m_chart = new ProfileChart(split);
+    row->addWidget(makePrintGraphButton(*m_chart, panel));
     split->addWidget(m_list);
     split->addWidget(m_chart);
     split->setStretchFactor(0, 0);
