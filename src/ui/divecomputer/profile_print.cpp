@@ -63,6 +63,8 @@ void paintProfileGraph(QPainter& painter, const QRectF& box, const divecomputer:
         made->setRaised(false);
         made->chart()->setBackgroundBrush(Qt::white);
         made->chart()->setBackgroundRoundness(0);
+        // The series carry no names: a legend would only show an empty marker.
+        made->chart()->legend()->hide();
         return made;
     }();
     chart->resize(chartSizeFor(painter, box));

@@ -96,6 +96,8 @@ void paintColumn(ReportCanvas& canvas, const Column& column, const PrintedCaptio
         canvas.caption(column.labelX, y, labelOf(line, captions), points, column.valueX - column.labelX - 0.5);
         if (dive)
             canvas.text(column.valueX, y, dive->text(line.field), points, column.valueWidth);
+        else // the blank page: a line to write the value on
+            canvas.writingLine(column.valueX, y + column.step - 0.9, column.valueWidth - 2);
         y += column.step;
     }
 }
@@ -146,6 +148,9 @@ void TPrintLog_Form::paintEntry(ReportCanvas& canvas, const PrintedDive* dive, c
     constexpr double commentsBottom = commentsTop + 76.2;
     canvas.dottedLine(1.1, commentsTop - 1, commentsWidth);
     double end = commentsBottom;
+    if (!dive)
+        for (double line = commentsTop + 7; line < commentsBottom - 1; line += 7)
+            canvas.writingLine(1.1, line, commentsWidth);
     if (dive) {
         QTextDocument comments;
         canvas.prepare(comments, dive->text(fld::Comments), commentsWidth, points);

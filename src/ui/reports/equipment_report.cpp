@@ -43,10 +43,10 @@ double TPrintEquipment_Form::paintRecord(ReportCanvas& canvas, const PrintedEqui
                                          double continueTopMm)
 {
     for (const Entry& e : kEntries) {
-        canvas.text(e.labelX, e.y, QLatin1String(e.label), kPoints, 0, true);
+        canvas.caption(e.labelX, e.y, QLatin1String(e.label), kPoints, e.valueX - e.labelX - 0.8);
         canvas.underlined(e.valueX, e.y, e.valueWidth, record.value(e.field), kPoints);
     }
-    canvas.text(3.2, 37.0, QStringLiteral("Description:"), kPoints, 0, true);
+    canvas.caption(3.2, 37.0, QStringLiteral("Description:"), kPoints, 23.3 - 3.2 - 0.8);
     canvas.text(23.3, 37.0, record.value(fld::Description), kPoints, 96.6);
 
     constexpr double commentsTop = 42.3;

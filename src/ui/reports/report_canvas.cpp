@@ -114,11 +114,10 @@ void ReportCanvas::dottedLine(double xMm, double yMm, double widthMm)
     m_painter.drawLine(point(xMm, yMm), point(xMm + widthMm, yMm));
 }
 
-void ReportCanvas::frame(const QRectF& boxMm)
+void ReportCanvas::writingLine(double xMm, double yMm, double widthMm)
 {
-    m_painter.setPen(QPen(QColor(120, 120, 120), toDevice(0.25)));
-    m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawRect(toDevice(boxMm));
+    m_painter.setPen(QPen(QColor(170, 170, 170), toDevice(0.2)));
+    m_painter.drawLine(point(xMm, yMm), point(xMm + widthMm, yMm));
 }
 
 void ReportCanvas::prepare(QTextDocument& document, const QString& text, double widthMm, double points) const

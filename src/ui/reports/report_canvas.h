@@ -38,8 +38,8 @@ public:
     void picture(const QRectF& boxMm, const QImage& image);
     /// A dotted grey line across.
     void dottedLine(double xMm, double yMm, double widthMm);
-    /// A thin frame around a box.
-    void frame(const QRectF& boxMm);
+    /// A light line to write on by hand.
+    void writingLine(double xMm, double yMm, double widthMm);
 
     /// The box in printer pixels.
     QRectF toDevice(const QRectF& boxMm) const;
