@@ -4,7 +4,7 @@
 // every dive), the others' logs and the sites; against plain SQLite asking the same question
 // of the dive log file. Sort: "Sort All Dives" over the whole own log (every entry cleared,
 // numbered and derived afresh, in one bulk write); against plain SQLite renumbering the same
-// rows in two UPDATE passes in one transaction. Print: the portrait dive log of 100 dives,
+// rows in two UPDATE passes in one transaction (the derivations left out). Print: the portrait dive log of 100 dives,
 // each with its profile graph, into a PDF file; against QPdfWriter writing 100 pages of the
 // same number of texts without reading the log.
 #include "bench_support.h"
@@ -100,6 +100,19 @@ void openLoggedIn(store::TData_Form& data)
     store::closeLogin(data);
 }
 
+/// Processor seconds of `work` over every iteration of the benchmark.
+template <typename Work>
+double timeIterations(benchmark::State& state, Work&& work)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const double start = cpuSeconds();
+        work();
+        total += cpuSeconds() - start;
+    }
+    return total;
+}
+
 struct QuietProgress : Progress {
     void setText(const QString&) override {}
     void setCount(qint64, qint64) override {}
@@ -137,13 +150,10 @@ void BM_FindNothing(benchmark::State& state)
     store::TData_Form data;
     openLoggedIn(data);
     store::RecordFind finder;
-    double total = 0;
-    for (auto _ : state) {
+    const double total = timeIterations(state, [&] {
         ui.inputs.push_back(QStringLiteral("kelp forest"));
-        const double start = cpuSeconds();
         benchmark::DoNotOptimize(finder.find(data));
-        total += cpuSeconds() - start;
-    }
+    });
     reportRatio(state, total, rawFindSeconds(home.logFile, "KELP FOREST"));
     reportPeak(state);
 }
@@ -155,8 +165,9 @@ double rawRenumberSeconds(const QString& file)
     const double seconds = secondsOf([&] {
         sqlite3_exec(db,
                      "BEGIN; UPDATE records SET DiveNumber = -rowid - 10 WHERE OwnerName = 'Jo'; "
-                     "UPDATE records SET DiveNumber = (SELECT count(*) FROM records r WHERE r.OwnerName = 'Jo' AND "
-                     "r.StartTime <= records.StartTime) WHERE OwnerName = 'Jo'; COMMIT;",
+                     "UPDATE records SET DiveNumber = ordered.n FROM (SELECT rowid AS id, row_number() OVER "
+                     "(ORDER BY StartTime) AS n FROM records WHERE OwnerName = 'Jo') AS ordered "
+                     "WHERE records.rowid = ordered.id; COMMIT;",
                      nullptr, nullptr, nullptr);
     });
     sqlite3_close(db);
@@ -170,12 +181,7 @@ void BM_SortAllDives(benchmark::State& state)
     store::TData_Form data;
     openLoggedIn(data);
     QuietProgress progress;
-    double total = 0;
-    for (auto _ : state) {
-        const double start = cpuSeconds();
-        benchmark::DoNotOptimize(calc::sortAllDives(data, 1, progress));
-        total += cpuSeconds() - start;
-    }
+    const double total = timeIterations(state, [&] { benchmark::DoNotOptimize(calc::sortAllDives(data, 1, progress)); });
     data.ZAF_Database.close();
     reportRatio(state, total, rawRenumberSeconds(home.logFile));
     reportPeak(state);
@@ -215,12 +221,7 @@ void BM_PrintDiveLogs(benchmark::State& state)
     };
     runner.print = [](QPrinter&, const gui::PagePainter&) {};
     gui::setPrintRunner(runner);
-    double total = 0;
-    for (auto _ : state) {
-        const double start = cpuSeconds();
-        reports.printDiveLogs(false);
-        total += cpuSeconds() - start;
-    }
+    const double total = timeIterations(state, [&] { reports.printDiveLogs(false); });
     state.counters["pdf_KB"] = double(QFile(pdf).size()) / 1024.0;
     gui::setPrintRunner({});
     reportRatio(state, total, rawPdfSeconds(home.directory() + QStringLiteral("/raw.pdf"), dives));

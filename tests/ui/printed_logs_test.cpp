@@ -6,6 +6,7 @@
 #include "ui_fixture.h"
 
 #include <QAction>
+#include <QChartView>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -288,6 +289,42 @@ TEST_F(PrintedLogsTest, PrintZafPageGoesStraightToThePrinter)
     EXPECT_EQ(printedDirectly, 1);
     EXPECT_EQ(previews, 0);
     EXPECT_EQ(pages(), 1);
+}
+
+TEST_F(PrintedLogsTest, PrintGraphPrintsTheChartAsShownOrOnWhite)
+{
+    auto* button = widget<QPushButton>(main.get(), "PrintGraphButton");
+    ASSERT_NE(button, nullptr);
+    auto* chart = widget<QChartView>(main.get(), "Chart1");
+    ASSERT_NE(chart, nullptr);
+    main->resize(1100, 750);
+    main->show();
+    main->showPage(Page::DiveComputer);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(chart->chart()->isPlotAreaBackgroundVisible());
+    bool shadedWhilePrinting = true;
+    gui::PrintRunner runner;
+    runner.preview = [&](QPrinter& printer, const gui::PagePainter& paint, QWidget*) {
+        ++previews;
+        shadedWhilePrinting = chart->chart()->isPlotAreaBackgroundVisible();
+        toPdf(printer, paint);
+    };
+    runner.print = [](QPrinter&, const gui::PagePainter&) {};
+    gui::setPrintRunner(runner);
+    const struct {
+        const char* item;
+        bool shaded;
+    } cases[] = {{"WhiteBackgroundItem", false}, {"NormalItem", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        widget<QAction>(button, c.item)->trigger();
+        EXPECT_EQ(shadedWhilePrinting, c.shaded);
+        EXPECT_EQ(pages(), 1);
+        EXPECT_TRUE(text(1).contains(QStringLiteral("Dive Log Chart"))) << text(1).toStdString();
+        // The chart on the page looks as before.
+        EXPECT_TRUE(chart->chart()->isPlotAreaBackgroundVisible());
+    }
+    EXPECT_EQ(previews, 2);
 }
 
 } // namespace
