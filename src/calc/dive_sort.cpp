@@ -61,15 +61,14 @@ void clearNumber(Table& log)
 }
 
 /// The derivations a renumbered entry gets, in the order the diver's edits would run them:
-/// its times (with the surface interval after the entry now before it), then gas and oxygen.
-/// A figure that cannot be derived keeps its value.
+/// its times (with the surface interval after the entry now before it), then the pressure
+/// and consumption rule, which ends with the three tanks and the oxygen figures. A figure
+/// that cannot be derived keeps its value.
 void deriveAfresh(store::TData_Form& data)
 {
     try {
         deriveDiveTimes(data);
         computeGasConsumption(data);
-        computeTanks(data);
-        computeOxygen(data);
     } catch (const store::DatabaseError&) {
     }
 }
