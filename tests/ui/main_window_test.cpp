@@ -35,9 +35,9 @@ TEST_F(MainWindowTest, FrameHasTheTitleThirteenPagesAndOnlyThisWindowsCommandsEn
     EXPECT_EQ(main->currentPage(), Page::ZafMain);
 
     for (const char* name : {"ConfigureItem", "LoginAsNewDiverItem", "SaveChangesItem", "BackupDataItem",
-                             "RestoreDataItem", "ExitItem", "ExportItem"})
+                             "RestoreDataItem", "ExitItem", "ExportItem", "FindItem", "PrintDiveLogsItem"})
         EXPECT_TRUE(widget<QAction>(main.get(), name)->isEnabled()) << name;
-    for (const char* name : {"FindItem", "QuickSynchronizationItem"})
+    for (const char* name : {"QuickSynchronizationItem"})
         EXPECT_FALSE(widget<QAction>(main.get(), name)->isEnabled()) << name;
     EXPECT_EQ(widget<QAction>(main.get(), "QuickSynchronizationItem")->text(),
               QStringLiteral("&Quick Synchronization with Server "));

@@ -77,6 +77,54 @@ RecordQuery::RowReader RecordQuery::rows(const QStringList& fieldNames)
     return RowReader(m_table.m_file, stmt, types);
 }
 
+namespace {
+
+/// Upper case of the letters a to z only, as the search compares them (SQLite's upper()
+/// folds the same letters and leaves every other character as it is).
+QString upperAscii(const QString& text)
+{
+    QString upper = text;
+    for (QChar& c : upper)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return upper;
+}
+
+} // namespace
+
+bool RecordQuery::moveToFirstContaining(const QStringList& fieldNames, const QString& text)
+{
+    m_table.requireBrowseable();
+    checkFields(m_filter);
+    QVariantList params;
+    QString where = m_table.filterSql(m_filter, params);
+    if (m_table.m_hasRecord) {
+        where = andJoin(where, m_table.rowValue(true) + QStringLiteral(" >= (") +
+                                   QString(QStringLiteral("?,")).repeated(m_table.m_order.size()) + QStringLiteral("?)"));
+        params += m_table.encodedKeys(m_table.m_pos);
+    }
+    const QString needle = upperAscii(text);
+    QStringList anyField;
+    for (const QString& name : fieldNames) {
+        const int index = fieldIndex(name);
+        const FieldDef& def = m_table.m_layout.fields[index];
+        const QString column = quoted(def.name);
+        const QString contains = QStringLiteral("instr(upper(CAST(%1 AS TEXT)), ?) > 0").arg(column);
+        if (isTextType(def.type)) {
+            anyField.append(contains);
+            params.append(needle);
+        } else {
+            // An empty number is stored as a value below every other; it shows no text.
+            anyField.append(QStringLiteral("(%1 <> ? AND %2)").arg(column, contains));
+            params.append(table_file::emptyKeyValue(def.type));
+            params.append(needle);
+        }
+    }
+    if (!anyField.isEmpty())
+        where = andJoin(where, QLatin1Char('(') + anyField.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    return m_table.moveToFirstWhere(where, params);
+}
+
 void RecordQuery::checkFields(const Filter& filter) const
 {
     for (const QString& name : filter.fields())

@@ -70,6 +70,14 @@ public:
     /// The fields of the last `limit` records in the table's order, the last record first.
     QVector<QVariantList> lastRecords(const QStringList& fields, int limit);
 
+    /// The one question that moves the table: to the first record, at or after its current
+    /// one (from the first when it has none) in its order, that passes the query's filter and
+    /// holds `text` inside the shown text of one of `fields` (the letters a to z compared
+    /// without regard to case, nothing else folded). One statement, started from the current
+    /// record's place in the order; the table stays put and false comes back when nothing
+    /// matches. A pending edit is posted first, as by any move.
+    bool moveToFirstContaining(const QStringList& fields, const QString& text);
+
     /// Record counts and sums that the table's file keeps itself, per group of records equal
     /// in `groupFields`: triggers bring them up to date inside every insert, change and
     /// delete, whoever writes, and a rolled-back write takes them back with it. So a total

@@ -5,6 +5,7 @@
 
 #include "store/upkeep/backup.h"
 #include "store/upkeep/restore.h"
+#include "store/upkeep/sort_repair.h"
 #include "store/upkeep/table_upgrade.h"
 
 namespace zaf::store {
@@ -15,7 +16,10 @@ bool upkeepBeforeOpening()
     commit_record::finishInterrupted(dataDirectory());
     finishInterruptedRestore();
     finishInterruptedBackups();
-    return checkTableVersion();
+    if (!checkTableVersion())
+        return false;
+    repairInterruptedSort();
+    return true;
 }
 
 } // namespace zaf::store

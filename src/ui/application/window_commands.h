@@ -12,7 +12,8 @@ namespace zaf::gui {
     X(ImportCsvDivers) X(ImportCsvDiveLogs) X(ImportCsvDiveSites) X(ImportCsvDiveResources) X(ImportCsvTravel)   \
     X(ImportCsvEquipment) X(Export) X(ExportSpreadsheet) X(SaveChanges) X(BackupData) X(RestoreData) X(PrintDiveLogs)                 \
     X(PrintDiveLogsLandscape) X(PrintBlankLogPage) X(PrintEquipmentList) X(PrintZafPage) X(Exit) X(Copy) X(Cut)  \
-    X(Paste) X(Find) X(FindNext) X(BreathingCalculator) X(ConversionCalculator) X(NitroxCalculator)              \
+    X(Paste) X(Find) X(FindNext) X(YourDiverRecord) X(YourFirstDive) X(YourLastDive)             \
+    X(YourFirstTripReport) X(YourLastTripReport) X(BreathingCalculator) X(ConversionCalculator) X(NitroxCalculator)              \
     X(DropDownListEditor) X(SortAllDives) X(CheckForUpdates) X(QuickSynchronization) X(FullSynchronization)      \
     X(SendFeedback) X(ReadNews) X(ReadAlerts) X(CreateWebSite) X(PublishWebSite) X(ViewLocalWebSite)             \
     X(ViewZafWebSite) X(OnlineManual) X(ReleaseNotes) X(EmailSupport) X(VendorWebSite) X(About) X(DebugViewer)

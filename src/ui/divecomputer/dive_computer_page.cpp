@@ -12,6 +12,7 @@
 #include "store/field_names.h"
 #include "ui/dialogs/contact.h"
 #include "ui/divecomputer/profile_chart.h"
+#include "ui/divecomputer/profile_print.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -127,9 +128,15 @@ DiveComputerPage::DiveComputerPage(store::TData_Form& dataForm, QComboBox* compu
                            split);
     m_list->setObjectName(QStringLiteral("DBGrid2"));
     m_list->setToolTip(QStringLiteral("Double Click to go to Dive Log"));
-    m_chart = new ProfileChart(split);
+    // The chart with its "Print Graph" button under it, at its right.
+    auto* graphSide = new QWidget(split);
+    auto* graphColumn = new QVBoxLayout(graphSide);
+    graphColumn->setContentsMargins(0, 0, 0, 0);
+    m_chart = new ProfileChart(graphSide);
+    graphColumn->addWidget(m_chart, 1);
+    graphColumn->addWidget(makePrintGraphButton(*m_chart, graphSide), 0, Qt::AlignRight);
     split->addWidget(m_list);
-    split->addWidget(m_chart);
+    split->addWidget(graphSide);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
     split->setSizes({280, 760});

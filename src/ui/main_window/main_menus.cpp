@@ -60,6 +60,11 @@ const MenuEntry kMenus[] = {
     {"Edit|&Paste", WindowCommand::Paste, nullptr},
     {"Edit|&Find", WindowCommand::Find, "F2"},
     {"Edit|Find &Next", WindowCommand::FindNext, "F3"},
+    {"&Go To|Your Diver Record", WindowCommand::YourDiverRecord, nullptr},
+    {"&Go To|Your First Dive", WindowCommand::YourFirstDive, nullptr},
+    {"&Go To|Your Last Dive", WindowCommand::YourLastDive, nullptr},
+    {"&Go To|Your First Trip Report", WindowCommand::YourFirstTripReport, nullptr},
+    {"&Go To|Your Last Trip Report", WindowCommand::YourLastTripReport, nullptr},
     {"Tools|&Breathing Time Calculator", WindowCommand::BreathingCalculator, nullptr},
     {"Tools|&Conversion Calculator", WindowCommand::ConversionCalculator, nullptr},
     {"Tools|&Nitrox Calculator", WindowCommand::NitroxCalculator, nullptr},
@@ -98,6 +103,7 @@ const std::pair<const char*, int> kMenuHelp[] = {
     {"Edit|&Find", help_topic::FindCommands},
     {"Edit|Find &Next", help_topic::FindCommands},
     {"Edit", help_topic::EditMenu},
+    {"&Go To", help_topic::FindCommands},
     {"Tools|&Breathing Time Calculator", help_topic::Calculators},
     {"Tools|&Conversion Calculator", help_topic::Calculators},
     {"Tools|&Nitrox Calculator", help_topic::Calculators},
@@ -175,12 +181,16 @@ QMenu* menuAt(QMenuBar* bar, const QStringList& titles)
 void TMain::buildMenus()
 {
     QMenuBar* bar = menuBar();
+    // The Go To menu is not on the bar: the top bar's "&Go To" button opens it.
+    const QString goTo = QStringLiteral("&Go To");
+    m_goToMenu = new QMenu(goTo, this);
+    m_goToMenu->setObjectName(QStringLiteral("GoToMenu"));
     for (const MenuEntry& entry : kMenus) {
         QStringList parts = QString::fromLatin1(entry.path).split(QLatin1Char('|'));
         QString caption = parts.takeLast();
         if (entry.command == WindowCommand::EmailSupport)
             caption += supportMailAddress();
-        QMenu* menu = menuAt(bar, parts);
+        QMenu* menu = parts.first() == goTo ? m_goToMenu : menuAt(bar, parts);
         QAction* item = menu->addAction(caption);
         item->setObjectName(commandObjectName(entry.command));
         m_commands[int(entry.command)] = item;
@@ -191,6 +201,10 @@ void TMain::buildMenus()
         setHelpContext(item, menuHelpTopic(path));
         setHelpContext(menu, menuHelpTopic(parts.join(QLatin1Char('|'))));
     }
+    // Find and Find Next are in the Go To menu too, as the same items with the same keys.
+    m_goToMenu->addSeparator();
+    m_goToMenu->addAction(m_commands[int(WindowCommand::Find)]);
+    m_goToMenu->addAction(m_commands[int(WindowCommand::FindNext)]);
     m_serverMenu = childMenu(bar, QStringLiteral("&ZAF Server"));
     m_webMenu = childMenu(bar, QStringLiteral("Web"));
     m_debugMenu = childMenu(bar, QStringLiteral("Debug"));

@@ -126,8 +126,10 @@ void TMain::toolBarPage(Page page)
         return;
     }
     // Without network functions the Search button finds in the local tables instead.
-    if (page == Page::Search && !networkFunctionsVisible())
+    if (page == Page::Search && !networkFunctionsVisible()) {
+        command(WindowCommand::Find).trigger();
         return;
+    }
     if (currentPage() == page && hasTableViewToggle(page)) {
         if (RecordPage* record = recordPage(page))
             record->toggleTableView();

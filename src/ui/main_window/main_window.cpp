@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -154,7 +155,11 @@ void TMain::buildPages()
     m_pagePicker->setCurrentIndex(int(Page::DiveLog));
     auto* goTo = new QPushButton(QStringLiteral("&Go To"), m_topBar);
     goTo->setObjectName(QStringLiteral("GoToButton"));
-    goTo->setEnabled(false);
+    // The menu opens where the mouse is, on a press and as the button's context menu.
+    goTo->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto popUpGoTo = [this] { m_goToMenu->popup(QCursor::pos()); };
+    connect(goTo, &QPushButton::clicked, this, popUpGoTo);
+    connect(goTo, &QWidget::customContextMenuRequested, this, popUpGoTo);
     m_pageIcon = new QLabel(m_topBar);
     m_pageIcon->setObjectName(QStringLiteral("PageIcon"));
     row->addWidget(m_pagePicker);

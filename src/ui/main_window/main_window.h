@@ -242,6 +242,7 @@ private:
     QLabel* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_cancel = nullptr;
+    QMenu* m_goToMenu = nullptr; ///< opened by the top bar's "&Go To" button
     QMenu* m_serverMenu = nullptr;
     QMenu* m_webMenu = nullptr;
     QMenu* m_debugMenu = nullptr;

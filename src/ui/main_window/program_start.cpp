@@ -16,6 +16,9 @@
 #include "ui/exchange/exchange_commands.h"
 #include "ui/server/file_transfer_window.h"
 #include "ui/web/web_feature.h"
+#include "ui/find/find_commands.h"
+#include "ui/divecomputer/profile_print.h"
+#include "ui/reports/report_commands.h"
 #include "ui/application/application.h"
 #include "ui/application/error_handler.h"
 #include "ui/dialogs/configuration_form.h"
@@ -76,6 +79,8 @@ void addStoreFeatures(FeatureList& features, TMain& main, store::TData_Form& dat
 {
     features.add(std::make_unique<ExchangeFeature>(main, data));
     features.add(std::make_unique<CalculatorFeature>(main, data));
+    features.add(std::make_unique<FindFeature>(main, data));
+    features.add(std::make_unique<ReportsFeature>(main, data, &paintProfileGraph));
 }
 
 Program::~Program()
