@@ -157,7 +157,18 @@ DiveLogForm::DiveLogForm(RecordPage& page, const DiveLogFormNames& names, const 
     auto* main = new CompactPanel(form);
     main->setObjectName(names.fieldPrefix + QStringLiteral("MainArea"));
     buildArea(DiveFieldArea::Main, main, names, lookups);
-    layout->addWidget(main);
+    // The dive at a glance sits beside the main fields; it stays empty and hidden until a
+    // feature places something there (the profile of the dive's computer record).
+    auto* top = new QHBoxLayout;
+    top->setSpacing(6);
+    top->addWidget(main, 1);
+    m_glance = new QWidget(form);
+    m_glance->setObjectName(names.fieldPrefix + QStringLiteral("Glance"));
+    auto* glanceLayout = new QVBoxLayout(m_glance);
+    glanceLayout->setContentsMargins(0, 4, 4, 0);
+    m_glance->hide();
+    top->addWidget(m_glance);
+    layout->addLayout(top);
 
     m_subPages = new QTabWidget(form);
     m_subPages->setObjectName(names.subPages);
