@@ -5,6 +5,8 @@
 #include "ui/pages/dive_list.h"
 #include "ui/pages/dive_list_model.h"
 #include "ui/pages/dive_log_page.h"
+#include "ui/pages/glance_slot.h"
+#include "ui/divecomputer/profile_chart.h"
 #include "ui/pages/others_log_page.h"
 #include "ui/widgets/record_navigator.h"
 
@@ -319,6 +321,47 @@ TEST_F(DiveListTest, ButtonsHaveAccessibleNamesAndTheListIsWalkedCleanly)
     EXPECT_FALSE(narrowed.contains(QStringLiteral("Site 2")));
     qInstallMessageHandler(previous);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// The form shows the dive's profile beside it when its dive computer record is here, and
+// nothing when the dive has none (or the record is missing).
+TEST_F(DiveListTest, TheProfileOfTheShownDiveShowsBesideTheForm)
+{
+    store::Table& computers = data->DiveComputer_Table;
+    computers.append();
+    computers[fld::DiveStamp].setAsString(QStringLiteral("S1"));
+    computers[fld::ComputerType].setAsInteger(3);
+    computers[fld::Format].setAsString(QStringLiteral("1"));
+    computers[fld::SampleRate].setAsInteger(20);
+    computers[fld::DepthLog].setAsString(QStringLiteral("0\r\n6.5\r\n12\r\n11\r\n4\r\n0"));
+    computers[fld::OwnerName].setAsString(kJo);
+    computers.post();
+    addDive({{"DiveStamp", "S1"}});
+    addDive({{"DiveStamp", ""}});
+    addDive({{"DiveStamp", "MISSING"}});
+    main->resize(1100, 800);
+    QCoreApplication::processEvents();
+    auto* slot = widget<gui::GlanceSlot>(main.get(), "DiveLogGlance");
+    auto* chart = widget<gui::ProfileChart>(main.get(), "DiveLogGlanceChart");
+    ASSERT_TRUE(slot && chart);
+    store::Table& log = data->DiveLog_Table;
+    struct Case {
+        int dive;
+        bool shown;
+    } cases[] = {{1, true}, {2, false}, {3, false}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dive);
+        ASSERT_TRUE(log.locate({"DiveNumber"}, {c.dive}));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(slot->wanted(), c.shown);
+        EXPECT_EQ(slot->isVisible(), c.shown);
+    }
+    EXPECT_EQ(chart->graph().depth.size(), 6);
+    // A narrow window keeps the fields whole: the profile waits for room.
+    main->resize(640, 700);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(slot->wanted());
+    EXPECT_FALSE(slot->isVisible());
 }
 
 } // namespace

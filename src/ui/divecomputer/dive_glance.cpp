@@ -5,6 +5,7 @@
 #include "store/engine/table.h"
 #include "store/rules/data_form.h"
 #include "ui/divecomputer/profile_chart.h"
+#include "ui/pages/glance_slot.h"
 
 #include <QChart>
 #include <QLayout>
@@ -13,14 +14,14 @@
 
 namespace zaf::gui {
 
-DiveGlance::DiveGlance(store::TData_Form& data, store::DataSource& log, QWidget* slot)
+DiveGlance::DiveGlance(store::TData_Form& data, store::DataSource& log, GlanceSlot* slot)
     : QObject(slot), m_data(data), m_log(*log.table()), m_slot(slot), m_chart(new ProfileChart(slot)),
       m_computer(std::make_unique<store::Table>(QStringLiteral("DiveComputer_Glance")))
 {
     m_chart->setObjectName(slot->objectName() + QStringLiteral("Chart"));
     // A glance, not the workbench: flat, small, without the title the Dive Computer page shows.
     m_chart->setRaised(false);
-    m_chart->setMinimumSize(260, 150);
+    m_chart->setMinimumSize(GlanceSlot::kMinimumWidth, 150);
     m_chart->setMaximumWidth(380);
     m_chart->chart()->legend()->hide();
     m_chart->chart()->setMargins(QMargins(2, 2, 2, 2));
@@ -64,7 +65,7 @@ void DiveGlance::follow()
     }
     if (!shown)
         m_shownStamp.clear();
-    m_slot->setVisible(shown);
+    m_slot->setWanted(shown);
 }
 
 bool DiveGlance::showRecord(const QString& stamp)

@@ -1,4 +1,5 @@
 #include "ui/pages/dive_log_form.h"
+#include "ui/pages/glance_slot.h"
 
 #include "ui/pictures/picture_strip.h"
 
@@ -162,11 +163,8 @@ DiveLogForm::DiveLogForm(RecordPage& page, const DiveLogFormNames& names, const 
     auto* top = new QHBoxLayout;
     top->setSpacing(6);
     top->addWidget(main, 1);
-    m_glance = new QWidget(form);
+    m_glance = new GlanceSlot(main, form);
     m_glance->setObjectName(names.fieldPrefix + QStringLiteral("Glance"));
-    auto* glanceLayout = new QVBoxLayout(m_glance);
-    glanceLayout->setContentsMargins(0, 4, 4, 0);
-    m_glance->hide();
     top->addWidget(m_glance);
     layout->addLayout(top);
 

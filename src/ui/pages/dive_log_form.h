@@ -21,6 +21,7 @@ class QWidget;
 namespace zaf::gui {
 
 class FieldForm;
+class GlanceSlot;
 class MemoEnlargement;
 class MemoField;
 class NameLookup;
@@ -106,8 +107,8 @@ public:
     QPushButton* unitButton(UnitButton which) const { return m_unitButtons.value(int(which)); }
     QPushButton* copyRecordButton() const { return m_copyRecord; }
     /// The place beside the main fields for the dive at a glance: empty and hidden until a
-    /// feature fills it (a widget of its own in its layout) and shows it.
-    QWidget* glanceSlot() const { return m_glance; }
+    /// feature fills it (a widget of its own in its layout) and wants it shown.
+    GlanceSlot* glanceSlot() const { return m_glance; }
     /// The "Pictures" sub-page's strip.
     PictureStrip* pictureStrip() const { return m_pictureStrip; }
     MemoField* comments() const { return m_comments; }
@@ -147,7 +148,7 @@ private:
     QLineEdit* m_intervalBoxes[3] = {};
     QPushButton* m_copyRecord = nullptr;
     PictureStrip* m_pictureStrip = nullptr;
-    QWidget* m_glance = nullptr;
+    GlanceSlot* m_glance = nullptr;
     QVector<QLabel*> m_captions;
     MemoField* m_comments = nullptr;
     MemoEnlargement* m_commentsEnlargement = nullptr;
