@@ -1,6 +1,7 @@
 #include "ui_fixture.h"
 
 #include "core/day_count.h"
+#include "core/program_dir.h"
 #include "store/engine/table_watch.h"
 #include "ui/pages/dive_list.h"
 #include "ui/pages/dive_list_model.h"
@@ -11,6 +12,8 @@
 #include "ui/widgets/record_navigator.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
@@ -231,6 +234,30 @@ TEST_F(DiveListTest, DeletingThreeChosenDivesAsksOnceAndUpdatesTheTotalsOnce)
     ui.answers = {Answer::No};
     pressKey(&view(), Qt::Key_Delete);
     EXPECT_EQ(data->DiveLog_Table.recordCount(), 2);
+}
+
+// The chosen dives go to a spreadsheet file, in the order the list shows them, and the
+// diver is told where.
+TEST_F(DiveListTest, ExportWritesTheChosenDivesInTheListsOrder)
+{
+    addDive({{"StartTime", day(2026, 3, 1)}, {"DiveSite", "North Wall"}});
+    addDive({{"StartTime", day(2026, 5, 2)}, {"DiveSite", "Anchor Bay"}});
+    addDive({{"StartTime", day(2024, 7, 10)}, {"DiveSite", "Blue Hole"}});
+    showList();
+    QItemSelectionModel& chosen = *view().selectionModel();
+    chosen.clearSelection();
+    for (int row : {2, 0})
+        chosen.select(view().model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    click(main.get(), "DiveLogList_Export");
+
+    const QString path = exportDirectory() + QStringLiteral("zaf_chosen_dives.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << "the titles and two dives";
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Blue Hole")));
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("Anchor Bay")));
+    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("2 dives were written to ") + QDir::toNativeSeparators(path)});
 }
 
 // The columns chosen, their order and widths and the sort are kept in the settings file

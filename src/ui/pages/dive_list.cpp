@@ -3,12 +3,17 @@
 #include "store/engine/errors.h"
 #include "store/engine/table.h"
 #include "core/ini_settings.h"
+#include "core/program_dir.h"
+#include "core/ui.h"
+#include "exchange/spreadsheet_export.h"
+#include "store/rules/dive_log_rules.h"
 #include "ui/application/slot_errors.h"
 #include "ui/pages/dive_list_model.h"
 #include "ui/pages/record_page.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -27,7 +32,8 @@ namespace zaf::gui {
 DiveList::DiveList(store::DataSource& source, const QString& name, const QString& settingsSection, QWidget* parent)
     : QWidget(parent), m_table(*source.table()), m_settingsSection(settingsSection),
       m_model(new DiveListModel(m_table, this)), m_filter(new QLineEdit(this)), m_view(new QTableView(this)),
-      m_count(new QLabel(this)), m_delete(new QPushButton(tr("Delete"), this)), m_saveTimer(new QTimer(this))
+      m_count(new QLabel(this)), m_delete(new QPushButton(tr("Delete"), this)),
+      m_export(new QPushButton(tr("Export"), this)), m_saveTimer(new QTimer(this))
 {
     setObjectName(name);
     auto* outer = new QVBoxLayout(this);
@@ -49,6 +55,10 @@ DiveList::DiveList(store::DataSource& source, const QString& name, const QString
     m_count->setObjectName(name + QStringLiteral("_Count"));
     bar->addWidget(m_count);
     bar->addStretch(1);
+    m_export->setObjectName(name + QStringLiteral("_Export"));
+    m_export->setToolTip(tr("Write the chosen dives to a spreadsheet file"));
+    m_export->setAccessibleName(tr("Export the chosen dives"));
+    bar->addWidget(m_export);
     m_delete->setObjectName(name + QStringLiteral("_Delete"));
     m_delete->setToolTip(tr("Delete the chosen dives (Delete)"));
     m_delete->setAccessibleName(tr("Delete the chosen dives"));
@@ -103,6 +113,11 @@ DiveList::DiveList(store::DataSource& source, const QString& name, const QString
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         // A reset model leaves a new selection model's signals; the current row stays followed.
         showCount();
+    });
+    connect(m_export, &QPushButton::clicked, this, [this] {
+        const QVector<qint64> ids = selectedRowIds();
+        if (!ids.isEmpty())
+            Q_EMIT exportRequested(ids);
     });
     connect(m_delete, &QPushButton::clicked, this, [this] {
         const QVector<qint64> ids = selectedRowIds();
@@ -385,7 +400,20 @@ bool DiveList::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-DiveList* installDiveList(RecordPage& page, store::DataSource& source, const QString& name,
+void exportDives(store::TData_Form& data, store::Table& log, const QVector<qint64>& rowIds)
+{
+    QDir().mkpath(exportDirectory());
+    const QString file = exportDirectory() + QStringLiteral("zaf_chosen_dives.csv");
+    // One unit system for every column, the diver's own, as the whole log's spreadsheet has.
+    const auto units = store::loggedInDiverFormat(data) == 1 ? exchange::SpreadsheetUnits::Metric
+                                                             : exchange::SpreadsheetUnits::Imperial;
+    const int written = exchange::exportDiveLogSpreadsheet(log, file, units, {}, rowIds);
+    if (written >= 0)
+        ui().message(QStringLiteral("%1 dives were written to %2").arg(written).arg(QDir::toNativeSeparators(file)),
+                     MessageKind::Information);
+}
+
+DiveList* installDiveList(RecordPage& page, store::TData_Form& data, store::DataSource& source, const QString& name,
                           const QString& settingsSection)
 {
     auto* list = new DiveList(source, name, settingsSection, &page);
@@ -398,6 +426,10 @@ DiveList* installDiveList(RecordPage& page, store::DataSource& source, const QSt
         [list] { list->moveTableToSelection(); });
     QObject::connect(list, &DiveList::openRequested, &page, [&page] { page.setTableViewShown(false); });
     QObject::connect(&page, &RecordPage::tableViewToggled, list, &DiveList::rememberOpenOnList);
+    store::Table& log = *source.table();
+    QObject::connect(list, &DiveList::exportRequested, list, [&data, &log](const QVector<qint64>& ids) {
+        runReported([&] { exportDives(data, log, ids); });
+    });
     return list;
 }
 

@@ -13,8 +13,9 @@ class QPushButton;
 class QTimer;
 
 namespace zaf::store {
+class TData_Form;
 class Table;
-}
+} // namespace zaf::store
 
 namespace zaf::gui {
 
@@ -26,7 +27,8 @@ class DiveListModel;
 /// shows that dive, and moving in the form chooses its row. Enter or a double click opens
 /// the form; Delete asks to delete the chosen dives. The columns, their order and widths
 /// and the sort are kept in the settings file under `settingsSection`.
-/// Children are named "<name>_Filter", "<name>_Table", "<name>_Count" and "<name>_Delete".
+/// Children are named "<name>_Filter", "<name>_Table", "<name>_Count", "<name>_Export" and
+/// "<name>_Delete".
 class DiveList : public QWidget {
     Q_OBJECT
 public:
@@ -62,6 +64,8 @@ Q_SIGNALS:
     void openRequested();
     /// Delete on the chosen rows.
     void deleteRequested(const QVector<qint64>& rowIds);
+    /// Export on the chosen rows.
+    void exportRequested(const QVector<qint64>& rowIds);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +88,7 @@ private:
     QTableView* m_view;
     QLabel* m_count;
     QPushButton* m_delete;
+    QPushButton* m_export;
     QTimer* m_saveTimer;
     QTimer* m_filterTimer;
     bool m_moving = false; ///< the list itself moves the table: the row shown is already right
@@ -93,8 +98,13 @@ private:
 class RecordPage;
 
 /// Makes a dive list the table view of a log's page (the toolbar's table view button shows
-/// it, Enter or a double click goes back to the form). Returns the list, owned by the page.
-DiveList* installDiveList(RecordPage& page, store::DataSource& source, const QString& name,
+/// it, Enter or a double click goes back to the form); its Export writes the chosen dives.
+/// Returns the list, owned by the page.
+DiveList* installDiveList(RecordPage& page, store::TData_Form& data, store::DataSource& source, const QString& name,
                           const QString& settingsSection);
+
+/// Writes these dives of `log` (row ids, in this order) as a spreadsheet file in the export
+/// directory, in the logged-in diver's units, and tells the diver where it is.
+void exportDives(store::TData_Form& data, store::Table& log, const QVector<qint64>& rowIds);
 
 } // namespace zaf::gui

@@ -75,7 +75,7 @@ DiveLogPage::DiveLogPage(store::TData_Form& dataForm, QWidget* parent)
     installRecordLinks(*this, m_data, diveLogLinks());
     listsReloaded(dataForm);
 
-    m_list = installDiveList(*this, dataForm.DiveLog_DataSource, QStringLiteral("DiveLogList"),
+    m_list = installDiveList(*this, dataForm, dataForm.DiveLog_DataSource, QStringLiteral("DiveLogList"),
                              QStringLiteral("Dive Log List"));
     connect(m_list, &DiveList::deleteRequested, this, &DiveLogPage::deleteDives);
 

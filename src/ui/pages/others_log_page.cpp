@@ -51,7 +51,7 @@ OthersLogPage::OthersLogPage(store::TData_Form& dataForm, QWidget* parent)
     });
 
     // Other divers' dives are read here, never deleted.
-    installDiveList(*this, dataForm.OthersLog_DataSource, QStringLiteral("OthersLogList"),
+    installDiveList(*this, dataForm, dataForm.OthersLog_DataSource, QStringLiteral("OthersLogList"),
                     QStringLiteral("Others' Logs List"))
         ->setDeleteEnabled(false);
 
