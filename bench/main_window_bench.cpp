@@ -1,7 +1,7 @@
 // How the main window feels with a long log: 1,000, 10,000 and 50,000 dives of the logged-in
 // diver, every field filled. Start to a usable window after login, a page change, the next
-// record, opening the dive log's table view and scrolling to its end, scroll jumps in the
-// table view, and a pass over the shown log.
+// record, the dive list (shown, sorted, filtered, paged through to its end), and a pass over
+// the shown log.
 #include "bench_support.h"
 #include "core/app_state.h"
 #include "core/config_record.h"
@@ -14,10 +14,14 @@
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/record_navigator.h"
 #include "ui/pages/record_page.h"
-#include "ui/widgets/table_grid.h"
+#include "ui/pages/dive_list.h"
+#include "ui/pages/dive_list_model.h"
+#include "ui/pages/dive_log_page.h"
 
 #include <QApplication>
-#include <QScrollBar>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -164,44 +168,136 @@ void BM_NextRecord(benchmark::State& state)
     reportPeak(state);
 }
 
-void BM_TableViewToEnd(benchmark::State& state)
+/// The Dive Log's list (its table view), shown afresh: the store's sorted query of row ids
+/// and the rows painted.
+gui::DiveList& shownList(Session& session)
+{
+    auto* page = dynamic_cast<gui::DiveLogPage*>(session.main->recordPage(Page::DiveLog));
+    page->setTableViewShown(true);
+    QCoreApplication::processEvents();
+    return *page->diveList();
+}
+
+/// Processor seconds plain SQLite takes to answer `sql` (Jo's dives, the rest bound as given):
+/// the row ids of the list's query, stepped through.
+double rawRowIdSeconds(const QString& logFile, const QByteArray& sql, const QString& text = {})
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(logFile.toUtf8().constData(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+    const double seconds = secondsOf([&] {
+        sqlite3_reset(stmt);
+        sqlite3_bind_text(stmt, 1, "Jo", -1, SQLITE_STATIC);
+        const QByteArray pattern = text.toUtf8();
+        for (int slot = 2; slot <= sqlite3_bind_parameter_count(stmt); ++slot)
+            sqlite3_bind_text(stmt, slot, pattern.constData(), -1, SQLITE_TRANSIENT);
+        qint64 sum = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            sum += sqlite3_column_int64(stmt, 0);
+        benchmark::DoNotOptimize(sum);
+    });
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return seconds;
+}
+
+/// Shows the list and paints its first screen, from a page that had it put away.
+void BM_DiveListShown(benchmark::State& state)
 {
     Session session(int(state.range(0)));
     gui::RecordPage* page = session.main->recordPage(Page::DiveLog);
+    double total = 0;
     for (auto _ : state) {
-        page->setTableViewShown(true);
-        QCoreApplication::processEvents();
-        gui::TableGrid* grid = page->tableView();
-        grid->scrollToBottom();
-        grid->viewport()->grab(); // paints, so the rows at the end are read
+        const double start = cpuSeconds();
+        gui::DiveList& list = shownList(session);
+        list.model().refresh(true); // as after a write: the store is asked again
+        list.view()->viewport()->grab();
+        total += cpuSeconds() - start;
         state.PauseTiming();
         page->setTableViewShown(false);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["rows"] = page->tableView()->model()->rowCount();
+    const QString file = LongLogHome::of(int(state.range(0))).logFile;
+    reportRatio(state, total,
+                rawRowIdSeconds(file, "SELECT rowid FROM records WHERE \"OwnerName\"=? ORDER BY \"StartTime\",rowid"));
+    state.counters["rows"] = shownList(session).model().rowCount();
     reportPeak(state);
 }
 
-/// 2,000 jumps of the table view's scroll bar to scattered places, each painted, and what
-/// they do to the resident memory.
-void BM_TableViewJumps(benchmark::State& state)
+/// A click on a column's title: the store sorts the whole log and the first screen is painted.
+void BM_DiveListSort(benchmark::State& state)
 {
     Session session(int(state.range(0)));
-    gui::RecordPage* page = session.main->recordPage(Page::DiveLog);
-    page->setTableViewShown(true);
-    QCoreApplication::processEvents();
-    gui::TableGrid* grid = page->tableView();
-    QScrollBar* bar = grid->verticalScrollBar();
+    gui::DiveList& list = shownList(session);
+    const gui::DiveColumn columns[] = {gui::DiveColumn::Site, gui::DiveColumn::MaxDepth, gui::DiveColumn::Buddy,
+                                       gui::DiveColumn::Date};
+    int next = 0;
+    double total = 0;
+    for (auto _ : state) {
+        const double start = cpuSeconds();
+        const int turn = next++;
+        list.sortBy(columns[turn % 4], turn % 2 == 1);
+        list.view()->viewport()->grab();
+        total += cpuSeconds() - start;
+    }
+    reportRatio(state, total,
+                rawRowIdSeconds(LongLogHome::of(int(state.range(0))).logFile,
+                                "SELECT rowid FROM records WHERE \"OwnerName\"=? ORDER BY \"DiveSite\" COLLATE NOCASE,"
+                                "\"StartTime\",rowid"));
+    reportPeak(state);
+}
+
+/// One keystroke in the filter box ("turtl" to "turtle" and back): the store looks for the
+/// text in the sites, locations, buddies and comments of the whole log.
+void BM_DiveListFilterKeystroke(benchmark::State& state)
+{
+    Session session(int(state.range(0)));
+    gui::DiveList& list = shownList(session);
+    list.filterBox()->setText(QStringLiteral("turtl"));
+    bool longer = true;
+    double total = 0;
+    for (auto _ : state) {
+        const double start = cpuSeconds();
+        list.filterBox()->setText(longer ? QStringLiteral("turtle") : QStringLiteral("turtl"));
+        list.view()->viewport()->grab();
+        total += cpuSeconds() - start;
+        longer = !longer;
+    }
+    state.counters["rows"] = list.model().rowCount();
+    QStringList like;
+    for (const char* f : {"DiveSite", "Location", "DiveBuddy1", "DiveBuddy2", "DiveBuddy3", "Divebuddy4", "Comments"})
+        like.append(QStringLiteral("\"%1\" LIKE ?").arg(QLatin1String(f)));
+    const QByteArray sql = QStringLiteral("SELECT rowid FROM records WHERE \"OwnerName\"=? AND (%1) ORDER BY \"StartTime\",rowid")
+                               .arg(like.join(QStringLiteral(" OR ")))
+                               .toUtf8();
+    reportRatio(state, total, rawRowIdSeconds(LongLogHome::of(int(state.range(0))).logFile, sql, QStringLiteral("%turtle%")));
+    reportPeak(state);
+}
+
+/// Page Down from the first dive to the last, each screen painted: the rows are read as they
+/// are shown and only a few pages of them are kept, so the resident memory stays flat.
+void BM_DiveListPageDown(benchmark::State& state)
+{
+    Session session(int(state.range(0)));
+    gui::DiveList& list = shownList(session);
+    QTableView* view = list.view();
+    view->resize(900, 600);
     const double before = residentMb();
-    Scatter scatter;
-    for (auto _ : state)
-        for (int i = 0; i < 2000; ++i) {
-            bar->setValue(bar->minimum() + scatter.next(bar->maximum() - bar->minimum() + 1) - 1);
-            grid->viewport()->grab();
+    int presses = 0;
+    for (auto _ : state) {
+        view->setCurrentIndex(view->model()->index(0, 0));
+        while (view->currentIndex().row() < view->model()->rowCount() - 1) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &press);
+            view->viewport()->grab();
+            ++presses;
         }
+    }
+    state.counters["presses"] = presses;
+    state.counters["pages_held"] = list.model().pagesHeld();
     state.counters["rss_growth_MB"] = residentMb() - before;
-    page->setTableViewShown(false);
     reportPeak(state);
 }
 
@@ -247,7 +343,9 @@ void BM_ReadShownLog(benchmark::State& state)
 BENCHMARK(BM_StartToUsableWindow)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageChange)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NextRecord)->Apply(logSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableViewToEnd)->Apply(logSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableViewJumps)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DiveListShown)->Apply(logSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiveListSort)->Apply(logSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiveListFilterKeystroke)->Apply(logSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiveListPageDown)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WalkShownLog)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadShownLog)->Apply(logSizes)->Unit(benchmark::kMillisecond);

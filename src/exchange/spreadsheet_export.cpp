@@ -131,7 +131,7 @@ QString spreadsheetValue(const QString& value)
 }
 
 int exportDiveLogSpreadsheet(store::Table& log, const QString& fileName, SpreadsheetUnits units,
-                             const ProgressFn& progress)
+                             const ProgressFn& progress, const QVector<qint64>& rowIds)
 {
     setCancel(false);
     BusyCursor busy;
@@ -147,19 +147,34 @@ int exportDiveLogSpreadsheet(store::Table& log, const QString& fileName, Spreads
     // One query reads the dives the log shows, without moving the page's cursor.
     store::RecordQuery query(log, log.filter());
     const QVector<QVariantList> counted = query.aggregate({{store::RecordQuery::Column::Kind::Count, {}}});
-    const int total = std::max(1, counted.isEmpty() ? 0 : counted[0].value(0).toInt());
+    const int total = std::max(1, rowIds.isEmpty() ? (counted.isEmpty() ? 0 : counted[0].value(0).toInt())
+                                                   : int(rowIds.size()));
     ExportFile file(fileName, total, progress);
     if (!file.open())
         return -1;
     file.addText(QChar(0xfeff) + titles.join(QLatin1Char(',')) + lineEnd);
-    auto rows = query.rows();
-    while (rows.next()) {
-        const bool recordMetric = calc::isMetric(rows.value(formatField).toString());
+    auto write = [&](const QVariantList& record) {
+        const bool recordMetric = calc::isMetric(record.value(formatField).toString());
         QStringList values;
         values.reserve(cols.size());
         for (const Column& c : cols)
-            values.append(spreadsheetValue(valueText(c, rows.value(c.field), recordMetric, units)));
+            values.append(spreadsheetValue(valueText(c, record.value(c.field), recordMetric, units)));
         file.addRow(values.join(QLatin1Char(',')) + lineEnd);
+    };
+    if (rowIds.isEmpty()) {
+        auto rows = query.rows();
+        while (rows.next())
+            write(rows.values());
+    } else {
+        // The dives chosen, in their order, read a few hundred at a time.
+        QStringList fields;
+        for (const store::FieldDef& f : def.fields)
+            fields.append(f.name);
+        constexpr int kChunk = 500;
+        for (qsizetype at = 0; at < rowIds.size(); at += kChunk)
+            for (const QVariantList& record : query.rowsById(fields, rowIds.mid(at, kChunk)))
+                if (!record.isEmpty())
+                    write(record);
     }
     return file.commit();
 }

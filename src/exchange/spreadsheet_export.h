@@ -3,6 +3,7 @@
 #include "exchange/csv_exchange.h"
 
 #include <QString>
+#include <QVector>
 
 namespace zaf::store {
 class Table;
@@ -22,8 +23,9 @@ enum class SpreadsheetUnits { Imperial, Metric };
 /// times "yyyy-MM-dd hh:mm:ss", numbers in the diver's regional form. The file is replaced
 /// only when the whole log was written. Returns the number of dives written, or -1 when the
 /// file could not be written (the user has been told).
+/// `rowIds` given: only those dives, in that order (as a list shows them chosen).
 int exportDiveLogSpreadsheet(store::Table& log, const QString& fileName, SpreadsheetUnits units,
-                             const ProgressFn& progress = {});
+                             const ProgressFn& progress = {}, const QVector<qint64>& rowIds = {});
 
 /// One value as a spreadsheet's comma-separated file holds it: quoted, with its quotes
 /// doubled, when it holds a comma, a quote or a line break; as it is otherwise.

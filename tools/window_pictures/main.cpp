@@ -89,6 +89,13 @@ int main(int argc, char* argv[])
             const QString name = size == QSize(1000, 760) ? QStringLiteral("page-%1-large.png") : QStringLiteral("page-%1.png");
             ok &= save(main, out.filePath(name.arg(n)));
         }
+        // The Dive Log's list, as the toolbar's table view button shows it.
+        main.showPage(zaf::Page::DiveLog);
+        zaf::gui::RecordPage* log = main.recordPage(zaf::Page::DiveLog);
+        log->setTableViewShown(true);
+        ok &= save(main, out.filePath(size == QSize(1000, 760) ? QStringLiteral("dive-list-large.png")
+                                                                : QStringLiteral("dive-list.png")));
+        log->setTableViewShown(false);
     }
     configuration.show();
     ok &= save(configuration, out.filePath(QStringLiteral("configuration.png")));

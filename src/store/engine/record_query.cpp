@@ -5,8 +5,11 @@
 #include "store/engine/table.h"
 #include "store/engine/table_file.h"
 #include "store/engine/table_sql.h"
+#include "store/engine/text_fold.h"
 
 #include <sqlite3.h>
+#include <QHash>
+#include <algorithm>
 #include <utility>
 
 namespace zaf::store {
@@ -90,6 +93,23 @@ QString upperAscii(const QString& text)
     return upper;
 }
 
+/// A text for LIKE: its wildcards and the escape character taken literally.
+QString likePattern(const QString& text)
+{
+    QString escaped;
+    for (QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+bool isAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 } // namespace
 
 bool RecordQuery::moveToFirstContaining(const QStringList& fieldNames, const QString& text)
@@ -123,6 +143,108 @@ bool RecordQuery::moveToFirstContaining(const QStringList& fieldNames, const QSt
     if (!anyField.isEmpty())
         where = andJoin(where, QLatin1Char('(') + anyField.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
     return m_table.moveToFirstWhere(where, params);
+}
+
+QString RecordQuery::matchSql(const TextMatch& match, QVariantList& params) const
+{
+    const QString text = match.text.trimmed();
+    if (text.isEmpty() || match.fields.isEmpty())
+        return {};
+    // LIKE ignores the case of ASCII letters natively, which keeps a keystroke quick over a
+    // long log; other letters are compared in their folded form, as the case-insensitive
+    // indexes compare them.
+    const bool ascii = isAscii(text);
+    QStringList parts;
+    for (const QString& name : match.fields) {
+        const QString column = quoted(m_table.m_layout.fields[fieldIndex(name)].name);
+        if (ascii) {
+            parts.append(column + QStringLiteral(" LIKE ? ESCAPE '\\'"));
+            params.append(likePattern(text));
+        } else {
+            parts.append(QStringLiteral("instr(zaf_fold(%1), ?) > 0").arg(column));
+            params.append(foldText(text));
+        }
+    }
+    return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+QVector<qint64> RecordQuery::rowIds(const QVector<SortKey>& sort, const TextMatch& match)
+{
+    m_table.requireOpen();
+    checkFields(m_filter);
+    const TableDef& layout = m_table.m_layout;
+    QVariantList params;
+    // The parameters go in the order the pieces stand in the statement.
+    const QString filter = m_table.filterSql(m_filter, params);
+    const QString where = andJoin(filter, matchSql(match, params));
+    QStringList order;
+    for (const SortKey& key : sort) {
+        const FieldDef& def = layout.fields[fieldIndex(key.field)];
+        const QString column = quoted(def.name);
+        // An empty field holds the smallest value of its type; it goes last either way, so
+        // the first rows are the ones that say something.
+        order.append(column + QStringLiteral(" = ?"));
+        params.append(table_file::emptyKeyValue(def.type));
+        const bool text = def.type == FieldType::Text || def.type == FieldType::Memo || def.type == FieldType::FMemo;
+        QString value = column + (text ? QStringLiteral(" COLLATE NOCASE") : QString());
+        if (!key.unitField.isEmpty()) {
+            const int unit = fieldIndex(key.unitField);
+            value = QStringLiteral("(CASE WHEN %1 = ? THEN %2 ELSE %2 * ? END)")
+                        .arg(quoted(layout.fields[unit].name), column);
+            params.append(m_table.encodeForColumn(unit, m_table.m_fields[unit]->normalized(key.unitValue)));
+            params.append(key.factor);
+        }
+        order.append(value + (key.descending ? QStringLiteral(" DESC") : QString()));
+    }
+    order.append(m_table.orderBy(false));
+    const QByteArray sql = QStringLiteral("SELECT rowid FROM records%1 ORDER BY %2")
+                               .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+                                    order.join(QLatin1Char(',')))
+                               .toUtf8();
+    QVector<qint64> ids;
+    step(sql, params, [&ids](sqlite3_stmt* stmt) { ids.append(sqlite3_column_int64(stmt, 0)); });
+    return ids;
+}
+
+QVector<QVariantList> RecordQuery::rowsById(const QStringList& fieldNames, const QVector<qint64>& ids)
+{
+    m_table.requireOpen();
+    QVector<QVariantList> rows(ids.size());
+    if (ids.isEmpty())
+        return rows;
+    QVector<int> fields;
+    QStringList columns{QStringLiteral("rowid")};
+    for (const QString& name : fieldNames) {
+        fields.append(fieldIndex(name));
+        columns.append(quoted(m_table.m_layout.fields[fields.back()].name));
+    }
+    QVariantList params;
+    QHash<qint64, int> at; // row id -> place in `ids`
+    for (int i = 0; i < ids.size(); ++i) {
+        at.insert(ids[i], i);
+        params.append(QVariant::fromValue(ids[i]));
+    }
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM records WHERE rowid IN (%2)")
+                               .arg(columns.join(QLatin1Char(',')),
+                                    QString(QStringLiteral("?,")).repeated(int(ids.size()) - 1) + QLatin1Char('?'))
+                               .toUtf8();
+    SqliteFile& file = *m_table.m_file;
+    // Not kept in the file's statement cache: the number of ids varies from call to call.
+    sqlite3_stmt* stmt = nullptr;
+    const int prepared = sqlite3_prepare_v3(file.handle(), sql.constData(), int(sql.size()), 0, &stmt, nullptr);
+    if (prepared != SQLITE_OK)
+        file.fail(prepared, QString::fromUtf8(sql));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(stmt, sqlite3_finalize);
+    m_table.bindAll(stmt, params);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList& row = rows[at.value(sqlite3_column_int64(stmt, 0))];
+        for (int i = 0; i < fields.size(); ++i)
+            row.append(m_table.columnValue(stmt, i + 1, fields[i]));
+    }
+    if (rc != SQLITE_DONE)
+        file.fail(rc, QString::fromUtf8(sql));
+    return rows;
 }
 
 void RecordQuery::checkFields(const Filter& filter) const
@@ -322,15 +444,23 @@ QByteArray RecordQuery::orderedSelect(const QStringList& columns, QVariantList& 
         .toUtf8();
 }
 
-QVector<QVariantList> RecordQuery::run(const QByteArray& sql, const QVariantList& params, const QVector<int>& fields)
+void RecordQuery::step(const QByteArray& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row)
 {
     SqliteFile& file = *m_table.m_file;
     sqlite3_stmt* stmt = file.statement(sql);
     StatementScope scope(stmt);
     m_table.bindAll(stmt, params);
-    QVector<QVariantList> rows;
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        row(stmt);
+    if (rc != SQLITE_DONE)
+        file.fail(rc, QString::fromUtf8(sql));
+}
+
+QVector<QVariantList> RecordQuery::run(const QByteArray& sql, const QVariantList& params, const QVector<int>& fields)
+{
+    QVector<QVariantList> rows;
+    step(sql, params, [&](sqlite3_stmt* stmt) {
         QVariantList row;
         for (int i = 0; i < fields.size(); ++i) {
             // Aggregates of no rows are NULL; a negative field index is a count.
@@ -342,9 +472,7 @@ QVector<QVariantList> RecordQuery::run(const QByteArray& sql, const QVariantList
                 row.append(m_table.columnValue(stmt, i, fields[i]));
         }
         rows.append(row);
-    }
-    if (rc != SQLITE_DONE)
-        file.fail(rc, QString::fromUtf8(sql));
+    });
     return rows;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 struct sqlite3_stmt;
@@ -57,6 +58,31 @@ public:
     /// exactly what the table object shows.
     RowReader rows(const QStringList& fields = {});
 
+    /// One key of a list's order.
+    struct SortKey {
+        QString field;
+        bool descending = false;
+        /// A measure kept in either of two unit systems: records whose `unitField` holds
+        /// `unitValue` sort by the value as it is, the others by the value times `factor`.
+        /// Empty: the value as it is.
+        QString unitField;
+        QVariant unitValue;
+        double factor = 1;
+    };
+    /// What a list is narrowed by as the diver types: the records holding `text` in any of
+    /// `fields`, without regard to letter case. An empty text narrows nothing.
+    struct TextMatch {
+        QString text;
+        QStringList fields;
+    };
+    /// The row ids of the records that pass the query's filter and `match`, in one query:
+    /// ordered by `sort` with empty values last in either direction, then by the table's own
+    /// order. A list keeps these (eight bytes a record) and reads what it shows by `rowsById`.
+    QVector<qint64> rowIds(const QVector<SortKey>& sort, const TextMatch& match = {});
+    /// The fields of the records stored under these row ids, in the order of `ids`; a record
+    /// that is gone (deleted meanwhile) gives an empty row. Reads them in one statement.
+    QVector<QVariantList> rowsById(const QStringList& fields, const QVector<qint64>& ids);
+
     /// One column of a one-pass aggregate; sums and maxima skip empty fields.
     struct Column {
         enum class Kind { Count, Sum, Max } kind = Kind::Count;
@@ -102,9 +128,13 @@ public:
 
 private:
     int fieldIndex(const QString& name) const; ///< throws DatabaseError for an unknown field
+    /// Runs a statement of the file's cache and hands each row to `row`. Throws DatabaseError.
+    void step(const QByteArray& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row);
     /// Runs the statement and reads its rows; `fields` maps columns to fields (-1: a count).
     QVector<QVariantList> run(const QByteArray& sql, const QVariantList& params, const QVector<int>& fields);
     void checkFields(const Filter& filter) const;
+    /// "(a LIKE ? OR b LIKE ? …)" for `match`, its values appended to `params`; empty for none.
+    QString matchSql(const TextMatch& match, QVariantList& params) const;
     /// "SELECT <columns> FROM records WHERE <the query's filter> ORDER BY <the table's order>"
     /// and the tail; the filter's values are appended to `params`.
     QByteArray orderedSelect(const QStringList& columns, QVariantList& params, bool descending,

@@ -103,6 +103,11 @@ public:
     bool locate(const QStringList& fields, const QVariantList& values) { return locate(fields, values, {}); }
     /// Re-reads the current record (it may have been changed through another table object).
     void refresh();
+    /// Moves to the record stored under this row id when it passes the filter; stays put and
+    /// returns false otherwise. Row ids come from `currentRowId` and `RecordQuery::rowIds`.
+    bool findRowId(qint64 rowId);
+    /// The row id of the current record; 0 when there is none (or it is not stored yet).
+    qint64 currentRowId() const { return m_hasRecord && m_state != State::Insert ? m_pos.rowid : 0; }
 
     // --- changes
     void insert();

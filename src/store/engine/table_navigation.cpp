@@ -295,6 +295,15 @@ bool Table::findKey(const QVariantList& values)
     return moveToFirstWhere(where, params);
 }
 
+bool Table::findRowId(qint64 rowId)
+{
+    requireBrowseable();
+    QVariantList params;
+    const QString where = andJoin(filterSql(params), QStringLiteral("rowid = ?"));
+    params.append(QVariant::fromValue(rowId));
+    return moveToFirstWhere(where, params);
+}
+
 void Table::findNearest(const QVariantList& values)
 {
     requireBrowseable();

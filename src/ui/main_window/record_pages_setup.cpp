@@ -8,6 +8,7 @@
 #include "ui/application/application.h"
 #include "divecomputer/dive_log_link.h"
 #include "ui/divecomputer/dive_computer_page.h"
+#include "ui/divecomputer/dive_glance.h"
 #include "ui/widgets/date_time_picker.h"
 #include "ui/pages/dive_log_form.h"
 #include "ui/pages/dive_log_page.h"
@@ -103,6 +104,10 @@ void TMain::buildRecordPages()
             &QPushButton::clicked, this, [this] {
                 runCommand([this] { divecomputer::showDiveProfile(*m_data, m_data->OthersLog_Table, nullptr); });
             });
+
+    // Each dive page shows the dive's profile beside its form.
+    new DiveGlance(d, d.DiveLog_DataSource, m_diveLogPage->diveForm().glanceSlot());
+    new DiveGlance(d, d.OthersLog_DataSource, m_othersLogPage->diveForm().glanceSlot());
 
     place(new PicturesPage(d, m_screenSaverButton, this));
     place(new StatisticsPage(d, this));

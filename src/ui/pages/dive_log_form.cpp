@@ -1,4 +1,5 @@
 #include "ui/pages/dive_log_form.h"
+#include "ui/pages/glance_slot.h"
 
 #include "ui/pictures/picture_strip.h"
 
@@ -157,7 +158,15 @@ DiveLogForm::DiveLogForm(RecordPage& page, const DiveLogFormNames& names, const 
     auto* main = new CompactPanel(form);
     main->setObjectName(names.fieldPrefix + QStringLiteral("MainArea"));
     buildArea(DiveFieldArea::Main, main, names, lookups);
-    layout->addWidget(main);
+    // The dive at a glance sits beside the main fields; it stays empty and hidden until a
+    // feature places something there (the profile of the dive's computer record).
+    auto* top = new QHBoxLayout;
+    top->setSpacing(6);
+    top->addWidget(main, 1);
+    m_glance = new GlanceSlot(main, form);
+    m_glance->setObjectName(names.fieldPrefix + QStringLiteral("Glance"));
+    top->addWidget(m_glance);
+    layout->addLayout(top);
 
     m_subPages = new QTabWidget(form);
     m_subPages->setObjectName(names.subPages);

@@ -21,6 +21,7 @@ class QWidget;
 namespace zaf::gui {
 
 class FieldForm;
+class GlanceSlot;
 class MemoEnlargement;
 class MemoField;
 class NameLookup;
@@ -105,6 +106,9 @@ public:
     QTabWidget* subPages() const { return m_subPages; }
     QPushButton* unitButton(UnitButton which) const { return m_unitButtons.value(int(which)); }
     QPushButton* copyRecordButton() const { return m_copyRecord; }
+    /// The place beside the main fields for the dive at a glance: empty and hidden until a
+    /// feature fills it (a widget of its own in its layout) and wants it shown.
+    GlanceSlot* glanceSlot() const { return m_glance; }
     /// The "Pictures" sub-page's strip.
     PictureStrip* pictureStrip() const { return m_pictureStrip; }
     MemoField* comments() const { return m_comments; }
@@ -144,6 +148,7 @@ private:
     QLineEdit* m_intervalBoxes[3] = {};
     QPushButton* m_copyRecord = nullptr;
     PictureStrip* m_pictureStrip = nullptr;
+    GlanceSlot* m_glance = nullptr;
     QVector<QLabel*> m_captions;
     MemoField* m_comments = nullptr;
     MemoEnlargement* m_commentsEnlargement = nullptr;

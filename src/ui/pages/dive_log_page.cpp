@@ -3,9 +3,12 @@
 #include "calc/dive_time_rules.h"
 #include "calc/gas_rules.h"
 #include "calc/unit_commands.h"
+#include "core/ui.h"
 #include "store/rules/data_form.h"
+#include "store/rules/delete_records.h"
 #include "store/rules/dive_site_into_dive.h"
 #include "ui/widgets/bound_widgets.h"
+#include "ui/pages/dive_list.h"
 #include "ui/pages/dive_log_form.h"
 #include "ui/pages/linked_records.h"
 #include "ui/application/slot_errors.h"
@@ -71,6 +74,10 @@ DiveLogPage::DiveLogPage(store::TData_Form& dataForm, QWidget* parent)
     installPictureStrip();
     installRecordLinks(*this, m_data, diveLogLinks());
     listsReloaded(dataForm);
+
+    m_list = installDiveList(*this, dataForm, dataForm.DiveLog_DataSource, QStringLiteral("DiveLogList"),
+                             QStringLiteral("Dive Log List"));
+    connect(m_list, &DiveList::deleteRequested, this, &DiveLogPage::deleteDives);
 
     // The boxes show the entry's surface interval after every move and change of the entry.
     m_intervalLink.onDataChange = [this](store::Field*) { calc::showSurfaceInterval(Page::DiveLog, m_data.DiveLog_Table); };
@@ -175,6 +182,23 @@ void DiveLogPage::installPictureStrip()
     });
 }
 
+void DiveLogPage::deleteDives(const QVector<qint64>& rowIds)
+{
+    if (rowIds.isEmpty() || !m_data.DiveLog_DataSource.autoEdit)
+        return;
+    const QString question = rowIds.size() == 1 ? QStringLiteral("Delete record?")
+                                                : QStringLiteral("Delete the %1 selected dives?").arg(rowIds.size());
+    // Several dives at once is more to lose by a slip: the question defaults to No then.
+    const Answer answer = rowIds.size() == 1 ? ui().askYesNo(question) : ui().askYesNoDefaultNo(question);
+    if (answer != Answer::Yes)
+        return;
+    runReported([this, &rowIds] {
+        storePending();
+        store::deleteRecords(m_data, m_data.DiveLog_Table, rowIds);
+    });
+    m_list->reload();
+}
+
 void DiveLogPage::showGasMixture()
 {
     m_form->showGasMixture();
@@ -232,6 +256,12 @@ void DiveLogPage::enterPage()
         log.onAfterScroll(log);
     if (log.isEmpty() && !log.isEditing())
         log.append();
+    // The first visit opens on the view the diver left the log on.
+    if (!m_entered) {
+        m_entered = true;
+        if (!log.isEmpty() && m_list->openOnList())
+            setTableViewShown(true);
+    }
 }
 
 } // namespace zaf::gui

@@ -13,6 +13,7 @@ class TData_Form;
 
 namespace zaf::gui {
 
+class DiveList;
 class DiveLogForm;
 class ListField;
 class NameLookup;
@@ -28,6 +29,10 @@ public:
 
     /// The fields, sub-pages and controls as built.
     DiveLogForm& diveForm() const { return *m_form; }
+    /// The list of the diver's dives (the page's table view).
+    DiveList* diveList() const { return m_list; }
+    /// Deletes the dives with these row ids after one question, in one bulk write.
+    void deleteDives(const QVector<qint64>& rowIds);
 
     /// Brings the "Gas Mixture" sub-page to the front.
     void showGasMixture();
@@ -58,6 +63,8 @@ private:
     std::unique_ptr<NameLookup> m_diveResources;
     std::unique_ptr<NameLookup> m_locations;
     DiveLogForm* m_form = nullptr;
+    DiveList* m_list = nullptr;
+    bool m_entered = false; ///< the page was shown since the program started
     store::DataLink m_intervalLink; ///< shows the surface interval of every entry shown
 };
 

@@ -3,6 +3,7 @@
 #include "calc/dive_time_rules.h"
 #include "store/rules/data_form.h"
 #include "ui/widgets/bound_widgets.h"
+#include "ui/pages/dive_list.h"
 #include "ui/pages/dive_log_form.h"
 #include "ui/widgets/memo_enlargement.h"
 #include "ui/pictures/picture_strip.h"
@@ -48,6 +49,11 @@ OthersLogPage::OthersLogPage(store::TData_Form& dataForm, QWidget* parent)
         PictureViewer& viewer = openPictureViewer(m_data, this, lines, int(lines.indexOf(name)));
         connect(&viewer, &PictureViewer::pictureDeleted, strip, &PictureStrip::refresh, Qt::UniqueConnection);
     });
+
+    // Other divers' dives are read here, never deleted.
+    installDiveList(*this, dataForm, dataForm.OthersLog_DataSource, QStringLiteral("OthersLogList"),
+                    QStringLiteral("Others' Logs List"))
+        ->setDeleteEnabled(false);
 
     m_intervalLink.onDataChange = [this](store::Field*) {
         calc::showSurfaceInterval(Page::OthersLogs, m_data.OthersLog_Table);

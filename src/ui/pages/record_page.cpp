@@ -363,7 +363,28 @@ store::Table& RecordPage::table() const
 
 bool RecordPage::tableViewShown() const
 {
-    return m_stack->currentWidget() == m_grid;
+    return m_stack->currentWidget() == (m_list ? m_list : static_cast<QWidget*>(m_grid));
+}
+
+void RecordPage::useListView(QWidget* list, std::function<void()> shown, std::function<void()> leaving)
+{
+    m_list = list;
+    m_listShown = std::move(shown);
+    m_listLeaving = std::move(leaving);
+    m_stack->addWidget(list);
+    // The list is a view of its own, not a hidden corner: a button in the bottom bar turns
+    // between it and the form.
+    auto* turn = new QPushButton(tr("List"), m_bar);
+    turn->setObjectName((m_navigator ? m_navigator->objectName() : objectName()) + QStringLiteral("_ListView"));
+    turn->setCheckable(true);
+    turn->setToolTip(tr("Show all dives as a list, or this dive's form"));
+    turn->setAccessibleName(tr("Dive list"));
+    static_cast<QHBoxLayout*>(m_bar->layout())->insertWidget(m_navigator ? 1 : 0, turn);
+    connect(turn, &QPushButton::clicked, this, [this](bool on) { setTableViewShown(on); });
+    connect(this, &RecordPage::tableViewToggled, turn, [turn](bool listShown) {
+        turn->setChecked(listShown);
+        turn->setText(listShown ? tr("Form") : tr("List"));
+    });
 }
 
 void RecordPage::setTableViewShown(bool shown)
@@ -379,16 +400,29 @@ void RecordPage::setTableViewShown(bool shown)
             if (t.isOpen() && t.isEditing() && t.modified())
                 t.post();
         });
-        m_grid->reload();
-        m_stack->setCurrentWidget(m_grid);
-        m_grid->setFocus(Qt::OtherFocusReason);
+        if (m_list) {
+            m_stack->setCurrentWidget(m_list);
+            if (m_listShown)
+                m_listShown();
+        } else {
+            m_grid->reload();
+            m_stack->setCurrentWidget(m_grid);
+            m_grid->setFocus(Qt::OtherFocusReason);
+        }
     } else {
         {
             // The grid loses the focus on the way out; that is no leaving to act on.
             const QSignalBlocker quiet(m_grid);
             m_stack->setCurrentIndex(0);
         }
-        runReported([this] { m_grid->moveTableToSelection(); });
+        runReported([this] {
+            if (m_list) {
+                if (m_listLeaving)
+                    m_listLeaving();
+            } else {
+                m_grid->moveTableToSelection();
+            }
+        });
     }
     Q_EMIT tableViewToggled(shown);
 }

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QGridLayout;
@@ -96,6 +97,10 @@ public:
     bool tableViewShown() const;
     void toggleTableView() { setTableViewShown(!tableViewShown()); }
     TableGrid* tableView() const { return m_grid; }
+    /// Shows `list` in place of the plain table view: `shown` runs each time it is shown (it
+    /// reads what changed and chooses the shown record), `leaving` as the form comes back
+    /// (it moves the table to the chosen record).
+    void useListView(QWidget* list, std::function<void()> shown, std::function<void()> leaving);
 
     // --- look
     void setBackground(const QPixmap& picture);
@@ -146,6 +151,8 @@ private:
     QStackedWidget* m_stack;
     QWidget* m_form;
     TableGrid* m_grid = nullptr;
+    QWidget* m_list = nullptr; ///< a page's own list in place of the grid; null for none
+    std::function<void()> m_listShown, m_listLeaving;
     QPushButton* m_takeOwnership = nullptr;
     QWidget* m_bar;
     QPixmap m_background;

@@ -99,6 +99,8 @@ RecordNavigator::RecordNavigator(store::DataSource& source, const QString& objec
         auto* b = new QToolButton(this);
         b->setObjectName(objectName + QLatin1String(info.suffix));
         b->setToolTip(tr(info.tip));
+        // The buttons show pictures only; a screen reader reads this name instead.
+        b->setAccessibleName(tr(info.tip));
         b->setIcon(drawnIcon(info.glyph, colour));
         b->setIconSize(QSize(16, 16));
         b->setAutoRaise(false);
