@@ -115,6 +115,7 @@ public:
     void setDebugMenuVisible(bool visible) override;
     /// Shows a page and puts its caption into the picker.
     void showPage(Page page) override;
+    void installPage(Page page, QWidget* content) override;
 
     /// One tick of the shutdown watchdog (`Timer7`).
     void Timer7Timer();

@@ -21,6 +21,8 @@
 #include "ui/main_window/main_window.h"
 #include "ui/application/program_icon.h"
 #include "ui/main_window/program_windows.h"
+#include "ui/messages/message_commands.h"
+#include "ui/search/search_commands.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -60,8 +62,10 @@ Program::Program(ErrorHandler& handler)
     m_main->setLoginWindow(m_login.get());
     m_main->setConfigurationWindow(m_configuration.get());
     addStoreFeatures(m_features, *m_main, *m_data);
-    m_features.add(std::make_unique<ServerCommands>(*m_main, *m_data, m_windows->fileTransfer(), *m_login,
-                                                    *m_configuration));
+    ServerCommands& server = m_features.add(std::make_unique<ServerCommands>(
+        *m_main, *m_data, m_windows->fileTransfer(), *m_login, *m_configuration));
+    m_features.add(std::make_unique<SearchFeature>(*m_main, *m_data, server.accountCheck(), m_configuration.get()));
+    m_features.add(std::make_unique<MessagesFeature>(*m_main, *m_data, server.accountCheck(), *m_login));
     m_main->setFeatures(&m_features);
 }
 
