@@ -31,14 +31,10 @@ struct StepProgress : Progress {
     }
 };
 
-class FullSync : public KitTest {
+class FullSync : public test::SharingKitTest {
 protected:
-    void SetUp() override
+    void afterSetUp() override
     {
-        KitTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        config().enableRecordSharing = true;
         // Jo's diver record is on the server as it is here.
         synchronize();
         ui.statuses.clear();

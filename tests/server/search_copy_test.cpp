@@ -21,15 +21,8 @@ QString passThrough(const QString& v)
     return v;
 }
 
-class SearchCopy : public KitTest {
+class SearchCopy : public test::SharingKitTest {
 protected:
-    void SetUp() override
-    {
-        KitTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        config().enableRecordSharing = true;
-    }
     CopyOutcome copy(const QString& statement, store::Table& target, CopyMode mode = CopyMode::KeepNewer)
     {
         CopyContext c{*session, data, [this](int ms) { waited += ms; }};

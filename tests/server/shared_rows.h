@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server_fixture.h"
 #include "server/server_schema.h"
 #include "server/sql_connection.h"
 #include "server/server_statements.h"
@@ -8,6 +9,21 @@
 #include <gtest/gtest.h>
 
 namespace zaf::test {
+
+/// The kit's server with the local diver sharing his records.
+class SharingKitTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        config().enableRecordSharing = true;
+        afterSetUp();
+    }
+    /// What a fixture adds once the kit is there.
+    virtual void afterSetUp() {}
+};
 
 /// Puts a row into a shared table of the server as another installation's synchronization
 /// would: every column of the table, the given ones with their values, the rest empty.

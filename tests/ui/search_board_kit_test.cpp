@@ -292,3 +292,21 @@ TEST_F(SearchBoardTest, TheKitsSampleDivesAreOfferedToANearlyEmptyLog)
     configuration->OkClick();
     EXPECT_EQ(ui.questions.size(), 1);
 }
+
+TEST_F(SearchBoardTest, GraphFetchesTheDiveComputerRecordOfAnotherDiversDive)
+{
+    ASSERT_TRUE(raw->query("DELETE FROM DiveComputer"));
+    put("DiveComputer", {{"DiveStamp", "2024-02-01 09:00"}, {"ComputerType", "1"}, {"DiveNumber", "7"},
+                         {"OwnerName", "Ann"}, {"OwnerEmail", "ann@example.org"}, {"Shared", "1"},
+                         {"CopyOnServer", "0"}, {"DepthLog", "10\n20\n10"}, {"LastModified", "2024-03-01 12:00:00"}});
+    EXPECT_TRUE(search->fetchDiveComputerRecord("2024-02-01 09:00", "Ann"));
+    EXPECT_EQ(main->currentPage(), Page::DiveComputer);
+    store::Table& computer = data->DiveComputer_Table;
+    computer.clearFilter();
+    ASSERT_TRUE(computer.locate({"DiveStamp"}, {"2024-02-01 09:00"}));
+    EXPECT_EQ(computer[fld::OwnerName].asString(), QStringLiteral("Ann"));
+    EXPECT_EQ(computer[fld::DepthLog].asString(), QStringLiteral("10\n20\n10"));
+    // A record the server does not have is told, not fetched.
+    EXPECT_TRUE(search->fetchDiveComputerRecord("1999-01-01 00:00", "Ann"));
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("No Records found matching the search."));
+}

@@ -71,6 +71,8 @@ SearchFeature::SearchFeature(WindowServices& window, store::TData_Form& data, se
 {
     if (m_configuration)
         m_configuration->sampleDataOffer = [this] { m_window.runCommand([this] { offerSampleData(); }); };
+    m_window.setDiveComputerFetch(
+        [this](const QString& stamp, const QString& owner) { return fetchDiveComputerRecord(stamp, owner); });
     m_window.installPage(Page::Search, m_page);
     auto run = [this](void (SearchFeature::*command)()) { return [this, command] { m_window.runCommand([this, command] { (this->*command)(); }); }; };
     connect(m_page->findButton(), &QPushButton::clicked, this, run(&SearchFeature::Button4Click));
@@ -83,6 +85,7 @@ SearchFeature::SearchFeature(WindowServices& window, store::TData_Form& data, se
 
 SearchFeature::~SearchFeature()
 {
+    m_window.setDiveComputerFetch(nullptr);
     if (m_configuration)
         m_configuration->sampleDataOffer = nullptr;
 }
@@ -119,22 +122,22 @@ void SearchFeature::Button4Click()
 
 void SearchFeature::Button17Click()
 {
-    const QString term = m_page->simpleText();
-    if (term.trimmed().isEmpty())
-        return;
-    m_page->setTable(QStringLiteral("DiveLog"));
-    runSearch(server::logSearchStatement(term, m_server.session.escaper()));
-    if (m_server.session.grid.isVisible())
-        m_page->resultGrid()->setFocus();
+    simpleSearch(QStringLiteral("DiveLog"), server::logSearchStatement);
 }
 
 void SearchFeature::Button46Click()
 {
+    simpleSearch(QStringLiteral("Travel"), server::travelSearchStatement);
+}
+
+void SearchFeature::simpleSearch(const QString& table,
+                                 QString (*statement)(const QString& term, const server::Escape& escape))
+{
     const QString term = m_page->simpleText();
     if (term.trimmed().isEmpty())
         return;
-    m_page->setTable(QStringLiteral("Travel"));
-    runSearch(server::travelSearchStatement(term, m_server.session.escaper()));
+    m_page->setTable(table);
+    runSearch(statement(term, m_server.session.escaper()));
     if (m_server.session.grid.isVisible())
         m_page->resultGrid()->setFocus();
 }
@@ -240,6 +243,24 @@ bool SearchFeature::offerDownload(const QString& noun, const QString& table, con
     }
     m_page->setTable(QString());
     return copied;
+}
+
+bool SearchFeature::fetchDiveComputerRecord(const QString& diveStamp, const QString& owner)
+{
+    server::CopyContext context = copyContext();
+    const server::CopyOutcome out = server::copy_server_record(
+        context,
+        server::fullRowStatement(QStringLiteral("DiveComputer"), {QStringLiteral("DiveStamp"), QStringLiteral("OwnerName")},
+                                 {diveStamp, owner}, m_server.session.escaper()),
+        m_data.DiveComputer_Table);
+    if (!out.reached)
+        return false;
+    if (out.stored + out.keptLocal == 0) {
+        ui().setStatus(QStringLiteral("No Records found matching the search."));
+        return true;
+    }
+    m_window.showPage(Page::DiveComputer);
+    return true;
 }
 
 void SearchFeature::offerSampleData()

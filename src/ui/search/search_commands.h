@@ -3,6 +3,8 @@
 #include "ui/application/window_feature.h"
 
 #include <QObject>
+#include "server/server_statements.h"
+
 #include <QString>
 
 namespace zaf::server {
@@ -52,6 +54,9 @@ public:
     bool offerDownload(const QString& noun, const QString& table, const QStringList& fields,
                        const QStringList& values);
 
+    /// "Graph"'s fetch of a dive computer record this computer does not hold; shows it on
+    /// its page. False when the server could not be reached.
+    bool fetchDiveComputerRecord(const QString& diveStamp, const QString& owner);
     /// The configuration window's offer: when the log and the others' logs hold one entry
     /// or none, asks "Would you like to download some sample data from the server?" and on
     /// Yes copies the sample diver's dives 1 and 2 and shows the first among others' logs.
@@ -61,6 +66,8 @@ private:
     /// Record sharing must be on to see copied records; otherwise the diver is told and the
     /// configuration window opens.
     bool sharingEnabled();
+    /// The simple searches: the text of "Simple Search" in `table`'s statement.
+    void simpleSearch(const QString& table, QString (*statement)(const QString& term, const server::Escape& escape));
     /// Runs a search statement into the grid, after the account check.
     void runSearch(const QString& statement);
     /// What a copy needs: the session, the store and the window's pause.

@@ -16,14 +16,15 @@ FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `DiveSite` WHERE OwnerName = 'Dive Log
 INSERT INTO `DiveLog` (DiverName, DiveNumber, StartTime, EndTime, Location, DiveSite, OwnerName, OwnerEmail,
                        DiveType, DiveBuddy1, BottomTime, MaximumDepth, AverageDepth, Visibility,
                        TemperatureWaterMin, Comments, Rating, CopyOnServer, Shared, Mitt, LastModified)
-SELECT 'Dive Log', 1, '2024-01-05 09:30:00', '2024-01-05 10:22:00', 'Bonaire', '1000 Steps', 'Dive Log',
-       'sample@zafaro.example', 'Shore', 'Sam', 52, 18.5, 11.2, 30, 27, 'Turtles at the wall.', 5, 0, 1, 0,
-       '2024-01-06 08:00:00'
-FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `DiveLog` WHERE DiverName = 'Dive Log' AND DiveNumber = 1);
-INSERT INTO `DiveLog` (DiverName, DiveNumber, StartTime, EndTime, Location, DiveSite, OwnerName, OwnerEmail,
-                       DiveType, DiveBuddy1, BottomTime, MaximumDepth, AverageDepth, Visibility,
-                       TemperatureWaterMin, Comments, Rating, CopyOnServer, Shared, Mitt, LastModified)
-SELECT 'Dive Log', 2, '2024-01-05 13:15:00', '2024-01-05 14:02:00', 'Bonaire', '1000 Steps', 'Dive Log',
-       'sample@zafaro.example', 'Shore', 'Sam', 47, 12.0, 8.4, 30, 27, 'Eagle ray in the shallows.', 4, 0, 1, 0,
-       '2024-01-06 08:00:00'
-FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `DiveLog` WHERE DiverName = 'Dive Log' AND DiveNumber = 2);
+SELECT * FROM (
+  SELECT 'Dive Log' AS diver, 1 AS number, '2024-01-05 09:30:00' AS start, '2024-01-05 10:22:00' AS end,
+         'Bonaire' AS location, '1000 Steps' AS site, 'Dive Log' AS owner, 'sample@zafaro.example' AS email,
+         'Shore' AS type, 'Sam' AS buddy, 52 AS bottom, 18.5 AS deepest, 11.2 AS average, 30 AS visibility,
+         27 AS water, 'Turtles at the wall.' AS comments, 5 AS rating, 0 AS sent, 1 AS shared, 0 AS mitt,
+         '2024-01-06 08:00:00' AS stamp
+  UNION ALL
+  SELECT 'Dive Log', 2, '2024-01-05 13:15:00', '2024-01-05 14:02:00', 'Bonaire', '1000 Steps', 'Dive Log',
+         'sample@zafaro.example', 'Shore', 'Sam', 47, 12.0, 8.4, 30, 27, 'Eagle ray in the shallows.', 4, 0, 1, 0,
+         '2024-01-06 08:00:00'
+) AS sample
+WHERE NOT EXISTS (SELECT 1 FROM `DiveLog` WHERE DiverName = 'Dive Log');
