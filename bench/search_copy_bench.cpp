@@ -19,7 +19,6 @@
 #include "support/process_state.h"
 #include "support/test_kit.h"
 
-#include <QCoreApplication>
 #include <chrono>
 #include <optional>
 
@@ -59,6 +58,22 @@ struct Kit {
     bool ready() { return settings && raw->connect(*settings); }
 };
 
+/// Jo's fresh store, with record sharing on, and a session with the kit.
+struct JosStore {
+    test::ProcessState process;
+    store::TData_Form data;
+    std::unique_ptr<server::ServerSession> session;
+
+    explicit JosStore(const server::ServerSettings& kit)
+    {
+        config().userName = QStringLiteral("Jo");
+        config().userEmail = QStringLiteral("jo@example.org");
+        config().enableRecordSharing = true;
+        data.DataCreate();
+        session = std::make_unique<server::ServerSession>(server::makeMariaDbConnection(), kit);
+    }
+};
+
 void BM_CopySearchResults(benchmark::State& state)
 {
     Kit kit;
@@ -68,13 +83,9 @@ void BM_CopySearchResults(benchmark::State& state)
     }
     const int results = int(state.range(0));
     fillServer(*kit.raw, QStringLiteral("Ann"), results);
-    test::ProcessState process;
-    config().userName = QStringLiteral("Jo");
-    config().userEmail = QStringLiteral("jo@example.org");
-    config().enableRecordSharing = true;
-    store::TData_Form data;
-    data.DataCreate();
-    server::ServerSession session(server::makeMariaDbConnection(), *kit.settings);
+    JosStore jo(*kit.settings);
+    store::TData_Form& data = jo.data;
+    server::ServerSession& session = *jo.session;
     session.rowLimitText = QStringLiteral("1000");
     session.execute_query(server::advancedSearchStatement(
         QStringLiteral("DiveLog"), {{QStringLiteral("DiverName"), QStringLiteral("="), QStringLiteral("Ann")}},
@@ -127,13 +138,9 @@ void BM_FullSyncUnchanged(benchmark::State& state)
     }
     const int dives = int(state.range(0));
     fillServer(*kit.raw, QStringLiteral("Jo"), dives);
-    test::ProcessState process;
-    config().userName = QStringLiteral("Jo");
-    config().userEmail = QStringLiteral("jo@example.org");
-    config().enableRecordSharing = true;
-    store::TData_Form data;
-    data.DataCreate();
-    server::ServerSession session(server::makeMariaDbConnection(), *kit.settings);
+    JosStore jo(*kit.settings);
+    store::TData_Form& data = jo.data;
+    server::ServerSession& session = *jo.session;
     server::CopyContext copy{session, data, {}};
     // The diver's log as the server holds it, marked sent, as after a synchronization.
     copy_server_record(copy, QStringLiteral("SELECT * FROM DiveLog"), data.DiveLog_Table);
@@ -175,13 +182,3 @@ void BM_FullSyncUnchanged(benchmark::State& state)
 BENCHMARK(BM_FullSyncUnchanged)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // The session's inactivity timer wants an application object.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
