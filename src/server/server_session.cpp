@@ -101,6 +101,7 @@ void ServerSession::execute_query(const QString& q)
 
     // Values were escaped as the statement was built; nothing is doubled on top.
     std::unique_ptr<SqlResult> result;
+    ++m_statements;
     if (m_connection->query(q))
         result = m_connection->storeResult();
     else if (m_connection->connectionLost())
@@ -139,9 +140,32 @@ void ServerSession::execute_query(const QString& q)
     write_debug_message(procedure, QStringLiteral("exit - ") + q);
 }
 
+std::optional<ServerRows> ServerSession::selectRows(const QString& statement)
+{
+    if (!ensureConnected())
+        return std::nullopt;
+    restartTimer3();
+    ++m_statements;
+    std::unique_ptr<SqlResult> result;
+    if (m_connection->query(statement))
+        result = m_connection->storeResult();
+    else if (m_connection->connectionLost())
+        m_connected = false;
+    if (!result)
+        return std::nullopt;
+    ServerRows rows;
+    for (int i = 0; i < result->fieldCount(); ++i)
+        rows.columns << result->fieldName(i);
+    rows.rows.reserve(result->rowCount());
+    while (std::optional<QStringList> row = result->fetchRow())
+        rows.rows << *row;
+    return rows;
+}
+
 bool ServerSession::sendStatement(const QString& statement)
 {
     restartTimer3();
+    ++m_statements;
     if (m_connection->query(statement)) {
         // A statement with an answer (there should be none) must not block the next one.
         m_connection->storeResult();

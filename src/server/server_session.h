@@ -8,12 +8,21 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zaf::server {
 
 /// The program's one session with the sharing server's database: the connection opened on
 /// demand and closed after two minutes without use (`Timer3`), the query routine that fills
 /// the result grid, the statements sent directly, and the row limit of the Search page.
+/// The whole answer of one SELECT: the column names and every row as text.
+struct ServerRows {
+    QStringList columns;
+    QVector<QStringList> rows;
+    /// The position of a column by name; -1 when the answer has none of that name.
+    int column(const QString& name) const { return int(columns.indexOf(name)); }
+};
+
 class ServerSession {
 public:
     static constexpr int InactivityMs = 120000;
@@ -47,6 +56,11 @@ public:
     /// Sends a statement whose answer holds no rows (DELETE, INSERT); true when the server
     /// took it. A lost connection clears the connected flag, so the next use connects again.
     bool sendStatement(const QString& statement);
+    /// Runs one SELECT and takes its whole answer, without touching the grid; nullopt when
+    /// the server refused the statement or could not be reached (connected() tells which).
+    std::optional<ServerRows> selectRows(const QString& statement);
+    /// How many statements went to the server since the session was made.
+    qint64 statementCount() const { return m_statements; }
     /// The value written so that the server reads it back unchanged between single quotes.
     QString escape(const QString& value) const { return m_connection->escape(value); }
     /// escape() as a function object for the statement builders.
@@ -73,6 +87,7 @@ private:
     ServerSettings m_settings;
     bool m_connected = false;
     bool m_connectFailed = false;
+    qint64 m_statements = 0;
     QTimer m_ownTimer3;
     QTimer* m_timer3 = nullptr;
     QMetaObject::Connection m_timeout;

@@ -35,4 +35,10 @@ bool FeatureList::webLinksReachable()
     return true;
 }
 
+void FeatureList::pageEntered(Page page)
+{
+    for (const auto& feature : m_features)
+        feature->pageEntered(page);
+}
+
 } // namespace zaf::gui

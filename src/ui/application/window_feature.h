@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/view_state.h"
+
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,8 @@ public:
     virtual void closeConnections() {}
     /// Whether a web link may open now; a feature that knows the network may ask the diver.
     virtual bool webLinksReachable() { return true; }
+    /// A page was entered (the page change rule ran for it).
+    virtual void pageEntered(Page) {}
 };
 
 /// The features of one run, in the order they were added; they go in the reverse order.
@@ -43,6 +47,7 @@ public:
     void closeConnections();
     /// True when no feature holds the web links back.
     bool webLinksReachable();
+    void pageEntered(Page page);
 
 private:
     std::vector<std::unique_ptr<WindowFeature>> m_features;

@@ -37,6 +37,12 @@ public:
 
     /// Shows a page (the page change rule runs, also for the page already shown).
     virtual void showPage(Page page) = 0;
+    /// Places a feature's widget as the whole content of a page that has no record page of
+    /// its own (Search, Message Board); the page owns it from then on.
+    virtual void installPage(Page page, QWidget* content) = 0;
+    /// How "Graph" fetches the dive computer record (by dive stamp and owner) of a dive when
+    /// this computer does not hold it; true when it could be fetched. Unset: it cannot.
+    virtual void setDiveComputerFetch(std::function<bool(const QString& diveStamp, const QString& owner)> fetch) = 0;
     virtual void setPageControlEnabled(bool enabled) = 0;
     virtual void showConfiguration() = 0;
     virtual void showLogin() = 0;

@@ -308,6 +308,8 @@ void TConfiguration_form::OkClick()
     // The diver's units on screen follow from the Divers record's scroll rule.
     if (store::saveDiverFormat(*m_data, m_metric->isChecked()) && m_main)
         m_main->showPage(Page::Divers);
+    if (sampleDataOffer)
+        sampleDataOffer();
 }
 
 void TConfiguration_form::ChangeLoginClick()

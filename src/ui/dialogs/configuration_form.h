@@ -34,6 +34,9 @@ public:
     /// Re-stamps `Shared` on the diver's records after a sharing switch changed (which
     /// records: "pictures", "divers" or "records"); the sending part of the program sets it.
     std::function<void(const QString& which)> restampHook;
+    /// Runs after "OK" has stored the diver's units: the offer of sample records from the
+    /// server to a log that is still (nearly) empty.
+    std::function<void()> sampleDataOffer;
     /// Runs the colour dialog; tests replace it. Returns an invalid colour when cancelled.
     std::function<QColor(const QColor& current)> chooseColour;
 

@@ -302,6 +302,8 @@ void TLogin::Button1Click()
         closeWindow();
         if (outcome.showConfiguration && m_main)
             m_main->showConfiguration();
+        if (loggedIn)
+            loggedIn();
     }
     m_sessionPassword = m_passwordEdit->password().left(kPasswordLength);
     m_passwordEdit->clearPassword();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QTimer>
@@ -59,6 +61,8 @@ public:
 
     /// The password typed at the last login, kept for the server account check.
     const QString& sessionPassword() const { return m_sessionPassword; }
+    /// Runs after every login that got through (the news check starts then).
+    std::function<void()> loggedIn;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -20,7 +20,7 @@
 #include "ui/dialogs/help_topics.h"
 #include "ui/dialogs/menu_editor.h"
 #include "ui/main_window/shutdown_watchdog.h"
-#include "ui/main_window/sponsor_logo.h"
+#include "core/sponsor_logo.h"
 #include "ui/main_window/page_icons.h"
 #include "ui/pages/record_page.h"
 #include "ui/application/program_icon.h"

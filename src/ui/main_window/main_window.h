@@ -115,6 +115,11 @@ public:
     void setDebugMenuVisible(bool visible) override;
     /// Shows a page and puts its caption into the picker.
     void showPage(Page page) override;
+    void installPage(Page page, QWidget* content) override;
+    void setDiveComputerFetch(std::function<bool(const QString&, const QString&)> fetch) override
+    {
+        m_diveComputerFetch = std::move(fetch);
+    }
 
     /// One tick of the shutdown watchdog (`Timer7`).
     void Timer7Timer();
@@ -225,6 +230,7 @@ private:
     store::TData_Form* m_data = nullptr;
     ErrorHandler* m_errorHandler = nullptr;
     FeatureList* m_features = nullptr;
+    std::function<bool(const QString&, const QString&)> m_diveComputerFetch;
     QAction* m_commands[kWindowCommandCount] = {};
     int m_operationDepth = 0;
     static constexpr int kNoCount = 1 << 30;

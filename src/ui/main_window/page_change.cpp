@@ -9,6 +9,7 @@
 #include "store/engine/errors.h"
 #include "ui/application/application.h"
 #include "ui/application/error_handler.h"
+#include "ui/application/window_feature.h"
 #include "ui/pages/record_page.h"
 
 #include <QComboBox>
@@ -119,6 +120,8 @@ void TMain::preparePage(Page page)
             record->enterPage();
         if (page == Page::DiveComputer)
             fillDiveComputerSelector();
+        if (m_features)
+            m_features->pageEntered(page);
     } catch (...) {
         if (m_errorHandler)
             handleCurrentException(*m_errorHandler);

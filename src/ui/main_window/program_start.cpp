@@ -26,6 +26,8 @@
 #include "ui/main_window/main_window.h"
 #include "ui/application/program_icon.h"
 #include "ui/main_window/program_windows.h"
+#include "ui/messages/message_commands.h"
+#include "ui/search/search_commands.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -72,6 +74,8 @@ Program::Program(ErrorHandler& handler)
         *m_main, *m_data,
         WebServer{files.session(), server.session(), [&server] { server.Update_Server_Records(); },
                   [&files] { return files.session().logonIfNeeded() && files.updates().get_updated_files(); }}));
+    m_features.add(std::make_unique<SearchFeature>(*m_main, *m_data, server.accountCheck(), m_configuration.get()));
+    m_features.add(std::make_unique<MessagesFeature>(*m_main, *m_data, server.accountCheck(), *m_login));
     m_main->setFeatures(&m_features);
 }
 

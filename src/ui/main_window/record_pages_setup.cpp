@@ -98,11 +98,11 @@ void TMain::buildRecordPages()
     // "Graph" on the two dive pages shows the dive's profile on the Dive Computer page.
     connect(addGraphButton(m_diveLogPage->diveForm().copyRecordButton(), QStringLiteral("Button9")),
             &QPushButton::clicked, this, [this] {
-                runCommand([this] { divecomputer::showDiveProfile(*m_data, m_data->DiveLog_Table, nullptr); });
+                runCommand([this] { divecomputer::showDiveProfile(*m_data, m_data->DiveLog_Table, m_diveComputerFetch); });
             });
     connect(addGraphButton(m_othersLogPage->diveForm().copyRecordButton(), QStringLiteral("Button44")),
             &QPushButton::clicked, this, [this] {
-                runCommand([this] { divecomputer::showDiveProfile(*m_data, m_data->OthersLog_Table, nullptr); });
+                runCommand([this] { divecomputer::showDiveProfile(*m_data, m_data->OthersLog_Table, m_diveComputerFetch); });
             });
 
     // Each dive page shows the dive's profile beside its form.

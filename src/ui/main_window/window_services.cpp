@@ -59,6 +59,13 @@ QWidget& TMain::leftPanel()
     return *m_leftPanel;
 }
 
+void TMain::installPage(Page page, QWidget* content)
+{
+    QWidget* sheet = m_pages->widget(int(page));
+    content->setParent(sheet);
+    sheet->layout()->addWidget(content);
+}
+
 void TMain::setPageControlEnabled(bool enabled)
 {
     m_pages->setEnabled(enabled);

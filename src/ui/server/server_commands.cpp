@@ -5,10 +5,12 @@
 #include "core/config_record.h"
 #include "core/ui.h"
 #include "server/ftp_session.h"
+#include "server/full_sync.h"
 #include "server/sharing_reset.h"
 #include "ui/dialogs/configuration_form.h"
 #include "ui/dialogs/contact.h"
 #include "ui/dialogs/login_form.h"
+#include "ui/dialogs/zaf_prompt.h"
 #include "ui/application/window_services.h"
 #include "ui/server/file_transfer_window.h"
 
@@ -29,6 +31,7 @@ ServerCommands::ServerCommands(WindowServices& window, store::TData_Form& data, 
     m_files.session().accountCheck = [this] { return server::passServerPasswordTest(m_check); };
 
     window.takeCommand(WindowCommand::QuickSynchronization, this, [this] { UpdateServer1Click(); });
+    window.takeCommand(WindowCommand::FullSynchronization, this, [this] { FullSynchronizationwithServer1Click(); });
 
     m_configuration.restampHook = [this](const QString& which) {
         server::restampSharing(m_data, which.toLatin1().constData());
@@ -96,12 +99,40 @@ void ServerCommands::UpdateServer1Click()
     Update_Server_Records();
 }
 
+void ServerCommands::FullSynchronizationwithServer1Click()
+{
+    const QString warning = server::decimalSymbolWarning();
+    if (!warning.isEmpty())
+        ui().message(warning, MessageKind::Warning);
+    config().lastServerVerification = 0;
+    Update_Server_Records();
+}
+
 server::SyncOutcome ServerCommands::Update_Server_Records()
 {
     LongOperation operation(m_window);
     server::SyncContext context{m_session, m_data, m_check, m_files.session(), this};
     context.progress = &operation;
+    context.verify = [this, &operation] { verifyServerRecords(operation); };
     return server::Update_Server_Records(context);
+}
+
+server::CopyContext ServerCommands::copyContext()
+{
+    return {m_session, m_data, [this](int ms) { m_window.wait(ms); }};
+}
+
+void ServerCommands::verifyServerRecords(Progress& progress)
+{
+    TZAFPrompt prompt(&m_window.window());
+    server::VerifyContext context{copyContext(), [&prompt](const QString& question) {
+                                      return server::ServerOnlyAnswer(prompt.MsgDlg(question));
+                                  },
+                                  &progress};
+    const server::VerifyOutcome outcome = server::verify_Server_Records(context);
+    // The stamp of a completed pass lives in the diver's settings record.
+    if (outcome.completed)
+        m_window.saveConfiguration();
 }
 
 void ServerCommands::TestConnectionClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/record_copy.h"
 #include "server/record_sender.h"
 #include "server/server_account.h"
 #include "server/server_session.h"
@@ -34,8 +35,15 @@ public:
 
     /// "&Quick Synchronization with Server " (`UpdateServer1Click`).
     void UpdateServer1Click();
-    /// Runs `Update_Server_Records`.
+    /// "&Full Synchronization with Server" (`FullSynchronizationwithServer1Click`): the
+    /// comma warning, then a synchronization that verifies every record first.
+    void FullSynchronizationwithServer1Click();
+    /// Runs `Update_Server_Records`; the verification pass runs in it when it is due.
     server::SyncOutcome Update_Server_Records();
+    /// The account check every server command makes first.
+    server::AccountCheckContext& accountCheck() { return m_check; }
+    /// What a copy from the server needs: this session, the store and the window's pause.
+    server::CopyContext copyContext();
     /// The configuration window's "Test Connection".
     void TestConnectionClick();
     /// The question before a web link opens: true when the page can be reached.
@@ -59,6 +67,8 @@ protected:
 
 private:
     void offerSynchronization(const QString& question, bool askAlways);
+    /// The verification pass, inside a synchronization.
+    void verifyServerRecords(Progress& progress);
 
     WindowServices& m_window;
     store::TData_Form& m_data;

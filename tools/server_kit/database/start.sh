@@ -103,4 +103,5 @@ fi
 
 if [ $fresh = 1 ] || [ ! -d "$data/zaf" ]; then
   as_admin mariadb <"$here/schema.sql"
+  as_admin mariadb <"$here/sample_data.sql"
 fi

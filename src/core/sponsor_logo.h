@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace zaf::gui {
+namespace zaf {
 
 /// A sponsor logo beside the program: "logo<n>.zaf" (text lines) with "logo<n>.jpg".
 struct SponsorLogo {
@@ -17,4 +17,4 @@ struct SponsorLogo {
     static bool read(int n, SponsorLogo& logo);
 };
 
-} // namespace zaf::gui
+} // namespace zaf

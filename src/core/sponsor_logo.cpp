@@ -1,4 +1,4 @@
-#include "ui/main_window/sponsor_logo.h"
+#include "core/sponsor_logo.h"
 
 #include "core/cp1252.h"
 #include "core/program_dir.h"
@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace zaf::gui {
+namespace zaf {
 
 bool SponsorLogo::read(int n, SponsorLogo& logo)
 {
@@ -32,4 +32,4 @@ bool SponsorLogo::read(int n, SponsorLogo& logo)
     return true;
 }
 
-} // namespace zaf::gui
+} // namespace zaf
