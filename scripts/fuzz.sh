@@ -32,6 +32,19 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
+# AddressSanitizer keeps freed memory out of use for a while to catch use after free (256 MB
+# by default). Memory leaving that quarantine returns to the allocator's lists of its size,
+# never to the system; as the fuzzer's inputs grow longer the sizes in use drift, and the
+# filter and date targets grew to about 1 GB resident in five minutes without holding any
+# of it. A quarantine of 16 MB still spans many runs of any target (one run frees far less)
+# and keeps them near 100 MB.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
+# The table file targets write and sync a file at every run: in memory that costs nothing,
+# on a busy disk a sync can outlast the time-out.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
+
 failed=()
 for target in "${targets[@]}"; do
   work="$build/work/$target"
