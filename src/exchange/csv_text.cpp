@@ -82,10 +82,15 @@ std::optional<double> exportedDayCount(const QString& text)
     int parts[3] = {0, 0, 0}; // day, month, year
     qsizetype pos = 0;
     int part = 0;
-    for (qsizetype f = 0; f < format.size() && part < 3; ++f) {
+    for (qsizetype f = 0; f < format.size(); ++f) {
         const QChar letter = format[f].toLower();
-        if (letter != QLatin1Char('d') && letter != QLatin1Char('m') && letter != QLatin1Char('y'))
+        if (letter != QLatin1Char('d') && letter != QLatin1Char('m') && letter != QLatin1Char('y')) {
+            // Anything else in the pattern is written as it stands.
+            if (pos >= text.size() || text[pos] != format[f])
+                return std::nullopt;
+            ++pos;
             continue;
+        }
         int letters = 1;
         while (f + 1 < format.size() && format[f + 1].toLower() == letter) {
             ++f;
@@ -98,11 +103,7 @@ std::optional<double> exportedDayCount(const QString& text)
         if (value < 0)
             return std::nullopt;
         parts[letter == QLatin1Char('d') ? 0 : letter == QLatin1Char('m') ? 1 : 2] = value;
-        if (++part < 3) {
-            if (pos >= text.size() || text[pos].isDigit() || text[pos].isSpace())
-                return std::nullopt;
-            ++pos; // the separator
-        }
+        ++part;
     }
     const QDate date(parts[2], parts[1], parts[0]);
     if (part != 3 || !date.isValid() || parts[2] < 1000)

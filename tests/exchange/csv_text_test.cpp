@@ -119,7 +119,9 @@ TEST(CsvText, TheExportsDatesAreReadInEitherRegionalOrder)
                               "1/5/2024 3:07:09", "1/5/2024 13:07:09 PM", "1/5/2024x",
                               // More digits than the export writes: not its form, so the long way decides.
                               "1/5/02024", "001/5/2024", "1/005/2024", "1/5/2024 003:07:09 PM",
-                              "1/5/2024 3:7:09 PM", "1/5/2024 3:07:009 PM"})
+                              "1/5/2024 3:7:09 PM", "1/5/2024 3:07:009 PM",
+                              // Separators other than the pattern's.
+                              "1-5-2024", "1/5\u00bd2024", "1/5/2024\u00a03:07:09 PM"})
         EXPECT_FALSE(exportedDayCount(other)) << other;
 
     zaf::test::RegionalSettingsGuard comma(zaf::test::commaSettings());
