@@ -12,14 +12,19 @@ namespace {
 
 using namespace zaf::store;
 
-/// The rows that hold a certification, without the marker column and the blank rows.
+/// The rows that hold a certification, without the marker column and the blank rows. A
+/// carriage return inside a line (a memo of another program) is stored as a blank, as any
+/// line break typed into a cell is.
 QVector<QStringList> certifications(const CertificationRows& rows)
 {
     QVector<QStringList> out;
     for (int r = 1; r < rows.size(); ++r) {
-        const QStringList parts = rows[r].mid(1);
-        if (!parts.join(QString()).trimmed().isEmpty())
-            out.append(parts);
+        QStringList parts = rows[r].mid(1);
+        if (parts.join(QString()).trimmed().isEmpty())
+            continue;
+        for (QString& part : parts)
+            part = QString(part).replace(QLatin1Char('\r'), QLatin1Char(' ')).trimmed();
+        out.append(parts);
     }
     return out;
 }
