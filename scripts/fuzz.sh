@@ -38,7 +38,8 @@ fi
 # memory grows though nothing is held: the filter target passed 550 MB after 400,000 runs and
 # the date target 450 MB after 66,000, both still growing, while the filter target without
 # the quarantine stays at 47 MB. 16 MB still spans many runs of any target (a run frees far
-# less).
+# less); with it the filter target peaked at 106 MB over 350,000 runs and the date target at
+# 90 MB over 213,000.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
 # The table file targets write and sync a file at every run: in memory that costs nothing,
 # on a busy disk a sync can outlast the time-out.
