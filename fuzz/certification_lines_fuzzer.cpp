@@ -29,10 +29,13 @@ QVector<QStringList> certifications(const CertificationRows& rows)
     return out;
 }
 
+/// The lines that say anything, as the grid reads them (blanks around a line do not count).
 QStringList filledLines(const QString& memo)
 {
-    QStringList lines = memoLines(memo);
-    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    QStringList lines;
+    for (const QString& line : memoLines(memo))
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
     return lines;
 }
 
