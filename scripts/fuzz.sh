@@ -32,6 +32,21 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
+# AddressSanitizer keeps freed memory out of use for a while to catch use after free (256 MB
+# by default). Memory leaving that quarantine returns to the allocator's lists of its size,
+# never to the system; as the fuzzer's inputs grow longer the sizes in use drift, and resident
+# memory grows though nothing is held: the filter target passed 550 MB after 400,000 runs and
+# the date target 450 MB after 66,000, both still growing, while the filter target without
+# the quarantine stays at 47 MB. 16 MB still spans many runs of any target (a run frees far
+# less); with it the filter target peaked at 106 MB over 350,000 runs and the date target at
+# 90 MB over 213,000.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
+# The table file targets write and sync a file at every run: in memory that costs nothing,
+# on a busy disk a sync can outlast the time-out.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
+
 failed=()
 for target in "${targets[@]}"; do
   work="$build/work/$target"

@@ -9,6 +9,37 @@
 
 namespace zaf {
 
+namespace {
+
+// Lines 1, 2, 5 and 6 are used; nothing after line 6 is read.
+constexpr int UsedLines = 6;
+
+} // namespace
+
+SponsorLogo SponsorLogo::fromText(const QByteArray& bytes)
+{
+    QStringList lines;
+    qsizetype at = 0;
+    while (lines.size() < UsedLines && at < bytes.size()) {
+        // A carriage return counts as nothing, so "\r\n" ends a line as "\n" does. Only
+        // the characters a line counts are kept: an endless line costs no more than a short one.
+        QByteArray line;
+        for (; at < bytes.size() && bytes[at] != '\n'; ++at)
+            if (bytes[at] != '\r' && line.size() < LineLength)
+                line.append(bytes[at]);
+        ++at;
+        lines.append(fromCp1252(line));
+    }
+    while (lines.size() < UsedLines)
+        lines.append(QString());
+    SponsorLogo logo;
+    logo.hint = lines[0];
+    logo.target = lines[1];
+    logo.newsPage = lines[4];
+    logo.boardSection = lines[5];
+    return logo;
+}
+
 bool SponsorLogo::read(int n, SponsorLogo& logo)
 {
     const QString base = programDirectory() + QStringLiteral("logo%1").arg(n);
@@ -17,17 +48,9 @@ bool SponsorLogo::read(int n, SponsorLogo& logo)
     if (!QFileInfo::exists(textFile) || !QFileInfo::exists(image))
         return false;
     QFile file(textFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    QStringList lines;
-    while (lines.size() < 6 && !file.atEnd())
-        lines.append(fromCp1252(file.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).left(80));
-    while (lines.size() < 6)
-        lines.append(QString());
-    logo.hint = lines[0];
-    logo.target = lines[1];
-    logo.newsPage = lines[4];
-    logo.boardSection = lines[5];
+    logo = fromText(file.readAll());
     logo.imageFile = image;
     return true;
 }

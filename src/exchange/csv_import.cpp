@@ -3,6 +3,7 @@
 #include "core/ui.h"
 #include "exchange/command_guards.h"
 #include "exchange/csv_exchange.h"
+#include "exchange/csv_field.h"
 #include "exchange/csv_file_text.h"
 #include "exchange/csv_text.h"
 #include "store/engine/errors.h"
@@ -119,23 +120,9 @@ void CsvImport::checkCount(const CsvRecord& record) const
 void CsvImport::setValues(const CsvRecord& record)
 {
     for (int i = 0; i < record.values.size(); ++i) {
-        store::Field& field = m_table.field(i);
-        const QString& value = record.values[i];
-        // A text longer than its field is a sign of shifted or foreign values, not of an export.
-        if (field.type() == store::FieldType::Text && value.size() > field.size())
-            refuse(record, QStringLiteral("holds %1 characters for the field %2, which takes %3")
-                               .arg(value.size()).arg(field.name()).arg(field.size()));
-        try {
-            const bool dated = field.type() == store::FieldType::Date || field.type() == store::FieldType::DateTime;
-            // The export's own date form is read directly; any other goes the long way.
-            if (const auto day = dated ? exportedDayCount(value) : std::nullopt)
-                field.setValue(*day);
-            else
-                field.setAsString(value);
-        } catch (const store::ConversionError&) {
-            refuse(record, QStringLiteral("holds \"%1\" for the field %2, which is no value of its kind")
-                               .arg(value, field.name()));
-        }
+        const QString why = takeCsvValue(m_table.field(i), record.values[i]);
+        if (!why.isEmpty())
+            refuse(record, why);
     }
 }
 

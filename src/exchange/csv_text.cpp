@@ -60,17 +60,17 @@ QString csvLine(const QStringList& values)
 
 namespace {
 
-/// Reads the digits at `pos`; -1 when there are none.
-int digitsAt(const QString& text, qsizetype& pos)
+/// Reads a number of `least` to `most` digits at `pos`; -1 when there are fewer or more.
+int digitsAt(const QString& text, qsizetype& pos, int least, int most)
 {
-    int value = -1;
+    int value = 0;
     int count = 0;
-    while (pos < text.size() && text[pos].isDigit() && count < 5) {
-        value = (value < 0 ? 0 : value * 10) + text[pos].digitValue();
+    while (pos < text.size() && text[pos].isDigit() && count <= most) {
+        value = value * 10 + text[pos].digitValue();
         ++pos;
         ++count;
     }
-    return value;
+    return count < least || count > most ? -1 : value;
 }
 
 } // namespace
@@ -82,38 +82,45 @@ std::optional<double> exportedDayCount(const QString& text)
     int parts[3] = {0, 0, 0}; // day, month, year
     qsizetype pos = 0;
     int part = 0;
-    for (qsizetype f = 0; f < format.size() && part < 3; ++f) {
+    for (qsizetype f = 0; f < format.size(); ++f) {
         const QChar letter = format[f].toLower();
-        if (letter != QLatin1Char('d') && letter != QLatin1Char('m') && letter != QLatin1Char('y'))
+        if (letter != QLatin1Char('d') && letter != QLatin1Char('m') && letter != QLatin1Char('y')) {
+            // Anything else in the pattern is written as it stands.
+            if (pos >= text.size() || text[pos] != format[f])
+                return std::nullopt;
+            ++pos;
             continue;
-        while (f + 1 < format.size() && format[f + 1].toLower() == letter)
+        }
+        int letters = 1;
+        while (f + 1 < format.size() && format[f + 1].toLower() == letter) {
             ++f;
-        const int value = digitsAt(text, pos);
+            ++letters;
+        }
+        // As the export writes the letters: "d" and "M" one or two digits, "dd" and "MM" two,
+        // the year four (a two-digit year is no year of the export's own).
+        const bool year = letter == QLatin1Char('y');
+        const int value = digitsAt(text, pos, year ? 4 : std::min(letters, 2), year ? 4 : 2);
         if (value < 0)
             return std::nullopt;
         parts[letter == QLatin1Char('d') ? 0 : letter == QLatin1Char('m') ? 1 : 2] = value;
-        if (++part < 3) {
-            if (pos >= text.size() || text[pos].isDigit() || text[pos].isSpace())
-                return std::nullopt;
-            ++pos; // the separator
-        }
+        ++part;
     }
     const QDate date(parts[2], parts[1], parts[0]);
     if (part != 3 || !date.isValid() || parts[2] < 1000)
         return std::nullopt;
     if (pos == text.size())
         return toDayCount(date);
-    // " h:mm:ss AM"
     if (text[pos] != QLatin1Char(' '))
         return std::nullopt;
     ++pos;
-    const int hour = digitsAt(text, pos);
+    // " h:mm:ss AM": the hour one or two digits, minutes and seconds two.
+    const int hour = digitsAt(text, pos, 1, 2);
     if (hour < 1 || hour > 12 || pos >= text.size() || text[pos++] != QLatin1Char(':'))
         return std::nullopt;
-    const int minute = digitsAt(text, pos);
+    const int minute = digitsAt(text, pos, 2, 2);
     if (minute < 0 || pos >= text.size() || text[pos++] != QLatin1Char(':'))
         return std::nullopt;
-    const int second = digitsAt(text, pos);
+    const int second = digitsAt(text, pos, 2, 2);
     const QString half = text.mid(pos).toUpper();
     if (second < 0 || (half != QLatin1String(" AM") && half != QLatin1String(" PM")))
         return std::nullopt;

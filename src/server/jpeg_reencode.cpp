@@ -22,10 +22,15 @@ struct JpegError {
 
 void silence(j_common_ptr, int) {}
 
-// Decodes the whole picture into RGB or grey rows; false for anything that is not a JPEG.
-// Kept apart from the encoder so that no object with a destructor lives across setjmp.
-bool decode(const QByteArray& data, std::vector<unsigned char>& pixels, JDIMENSION& width, JDIMENSION& height,
-            int& components, J_COLOR_SPACE& space)
+// What libjpeg may allocate for one picture beside the decoded rows: a progressive picture
+// keeps all its coefficients, two bytes for each of up to three samples a pixel.
+constexpr long DecoderMemory = long(JpegPixelLimit) * 6;
+
+// Decodes the whole picture into RGB or grey rows; false for anything that is not a JPEG or
+// has more than `maxPixels` pixels. Kept apart from the encoder so that no object with a
+// destructor lives across setjmp.
+bool decode(const QByteArray& data, qint64 maxPixels, std::vector<unsigned char>& pixels, JDIMENSION& width,
+            JDIMENSION& height, int& components, J_COLOR_SPACE& space)
 {
     jpeg_decompress_struct info{};
     JpegError err{};
@@ -37,8 +42,14 @@ bool decode(const QByteArray& data, std::vector<unsigned char>& pixels, JDIMENSI
         return false;
     }
     jpeg_create_decompress(&info);
+    // Beyond this the library refuses the picture instead of asking for more memory.
+    info.mem->max_memory_to_use = DecoderMemory;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
+    if (qint64(info.image_width) * qint64(info.image_height) > maxPixels) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     if (info.jpeg_color_space != JCS_GRAYSCALE)
         info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
@@ -89,7 +100,7 @@ bool encode(const std::vector<unsigned char>& pixels, JDIMENSION width, JDIMENSI
 
 } // namespace
 
-bool reencodeJpeg(const QString& source, const QString& target, int quality)
+bool reencodeJpeg(const QString& source, const QString& target, int quality, qint64 maxPixels)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -100,7 +111,7 @@ bool reencodeJpeg(const QString& source, const QString& target, int quality)
     JDIMENSION width = 0, height = 0;
     int components = 0;
     J_COLOR_SPACE space = JCS_RGB;
-    if (data.isEmpty() || !decode(data, pixels, width, height, components, space) || width == 0 || height == 0)
+    if (data.isEmpty() || !decode(data, maxPixels, pixels, width, height, components, space) || width == 0 || height == 0)
         return false;
     unsigned char* out = nullptr;
     unsigned long outSize = 0;

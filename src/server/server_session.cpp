@@ -108,12 +108,13 @@ void ServerSession::execute_query(const QString& q)
         m_connected = false;
 
     if (result) {
-        grid.setRowCount(result->rowCount() + 1);
+        // The grid only ever grows to the rows it shows: an answer of a million rows must not
+        // make a million empty rows first.
+        const int shown = qMax(qMin(result->rowCount(), limit), 0);
+        grid.setRowCount(shown + 1);
         grid.setColumnCount(result->fieldCount());
         for (int i = 0; i < result->fieldCount(); ++i)
             grid.setCell(i, 0, result->fieldName(i));
-        const int shown = qMin(result->rowCount(), limit);
-        grid.setRowCount(qMax(shown, 0) + 1);
         for (int k = 1; k <= shown; ++k) {
             const std::optional<QStringList> row = result->fetchRow();
             if (!row)

@@ -116,12 +116,19 @@ TEST(CsvText, TheExportsDatesAreReadInEitherRegionalOrder)
     EXPECT_EQ(exportedDayCount("1/5/2024 3:07:09 PM"), afternoon);
     EXPECT_EQ(exportedDayCount("1/5/2024 12:30:00 AM"), midnight);
     for (const char* other : {"", "2024-01-05", "Jan 05, 2024", "1/5/24", "13/5/2024", "1/5/2024 3:07 PM",
-                              "1/5/2024 3:07:09", "1/5/2024 13:07:09 PM", "1/5/2024x"})
+                              "1/5/2024 3:07:09", "1/5/2024 13:07:09 PM", "1/5/2024x",
+                              // More digits than the export writes: not its form, so the long way decides.
+                              "1/5/02024", "001/5/2024", "1/005/2024", "1/5/2024 003:07:09 PM",
+                              "1/5/2024 3:7:09 PM", "1/5/2024 3:07:009 PM",
+                              // Separators other than the pattern's.
+                              "1-5-2024", "1/5\u00bd2024", "1/5/2024\u00a03:07:09 PM"})
         EXPECT_FALSE(exportedDayCount(other)) << other;
 
     zaf::test::RegionalSettingsGuard comma(zaf::test::commaSettings());
     EXPECT_EQ(exportedDayCount("05.01.2024"), day);
     EXPECT_EQ(exportedDayCount("05.01.2024 3:07:09 PM"), afternoon);
+    for (const char* other : {"5.1.2024", "05.1.2024", "005.01.2024"})
+        EXPECT_FALSE(exportedDayCount(other)) << other;
 }
 
 } // namespace

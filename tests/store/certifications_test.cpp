@@ -62,8 +62,8 @@ TEST(CertificationRows, BlankLineLeavesItsRowEmpty)
     EXPECT_EQ(rows[1][1], "OW");
     EXPECT_EQ(rows[2], QStringList(kCertificationColumns));
     EXPECT_EQ(rows[3][1], "Adv");
-    // Storing stops at the first row without a certification, so the line after the gap goes.
-    EXPECT_EQ(certificationMemo(rows), "OW -- a --  --  --  -- ");
+    // The blank row is dropped; the certification after it is kept.
+    EXPECT_EQ(certificationMemo(rows), "OW -- a --  --  --  -- \nAdv -- b --  --  --  -- ");
 }
 
 TEST(CertificationRows, WithoutContentOnlyTheRowCountFollowsTheMemo)
@@ -74,15 +74,31 @@ TEST(CertificationRows, WithoutContentOnlyTheRowCountFollowsTheMemo)
         EXPECT_EQ(row, QStringList(kCertificationColumns));
 }
 
-TEST(CertificationMemo, StopsAtTheFirstRowWithoutACertification)
+TEST(CertificationMemo, KeepsEveryRowThatHoldsSomething)
 {
     CertificationRows rows = certificationRows(QString());
-    rows.resize(5, QStringList(kCertificationColumns));
+    rows.resize(6, QStringList(kCertificationColumns));
     rows[1] = QStringList{"", "OW", "1/15/00", "", "Kim", "", "Shop"};
-    rows[2] = QStringList{"", " ", "ignored", "", "", "", ""};
-    rows[3] = QStringList{"", "Adv", "", "", "", "", ""};
+    rows[2] = QStringList{"", " ", "  ", "", "", "", ""};
+    rows[3] = QStringList{"", "", "2/2/02", "", "", "", ""}; // the level cleared, the date kept
+    rows[4] = QStringList{"", "Adv", "", "", "", "", ""};
     EXPECT_TRUE(certificationRowsStorable(rows));
-    EXPECT_EQ(certificationMemo(rows), "OW -- 1/15/00 --  -- Kim --  -- Shop");
+    EXPECT_EQ(certificationMemo(rows), "OW -- 1/15/00 --  -- Kim --  -- Shop\n"
+                                       " -- 2/2/02 --  --  --  -- \n"
+                                       "Adv --  --  --  --  -- ");
+}
+
+TEST(CertificationMemo, TypedCellsReadBackInTheirOwnColumns)
+{
+    // A "--" or a line break typed into a cell would otherwise shift the later columns or
+    // start a certification of its own when the memo is read again.
+    const QStringList typed{"PADI--OW", "1/1/01\n", "7---8", "Kim\r\nRay", "--", "Reef -- Shop"};
+    CertificationRows rows = certificationRows(QString());
+    rows[1] = QStringList{""} + typed;
+    const CertificationRows back = certificationRows(certificationMemo(rows));
+    ASSERT_EQ(back.size(), 3);
+    EXPECT_EQ(back[1], (QStringList{"", "PADI- -OW", "1/1/01", "7- - -8", "Kim  Ray", "- -", "Reef -- Shop"}));
+    EXPECT_EQ(memoLines(certificationLine(typed)).size(), 1);
 }
 
 TEST(CertificationMemo, RoundTripKeepsEveryLine)

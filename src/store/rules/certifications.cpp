@@ -1,5 +1,7 @@
 #include "store/rules/certifications.h"
 
+#include <algorithm>
+
 namespace zaf::store {
 
 namespace {
@@ -16,6 +18,19 @@ CertificationRow blankRow()
 bool isBlank(const QString& text)
 {
     return text.trimmed().isEmpty();
+}
+
+/// A cell as a memo line can hold it: a line break would start another certification and a
+/// "--" in any but the last part would move the parts after it one column on, so line breaks
+/// become blanks and such a "--" is broken up.
+QString cellText(const QString& cell, bool separatorBroken)
+{
+    QString text = cell;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (separatorBroken)
+        while (text.contains(kSeparator))
+            text.replace(kSeparator, QStringLiteral("- -"));
+    return text;
 }
 
 } // namespace
@@ -91,19 +106,23 @@ QString certificationMemo(const CertificationRows& rows)
     QStringList lines;
     for (int r = 1; r < rows.size(); ++r) {
         const CertificationRow& row = rows[r];
-        if (row.size() < 2 || isBlank(row[1]))
-            break;
         QStringList parts;
         for (int c = 1; c <= kParts; ++c)
             parts.append(c < row.size() ? row[c] : QString());
-        lines.append(parts.join(kJoin));
+        // A row left blank holds no certification; the rows after it still do.
+        if (std::all_of(parts.cbegin(), parts.cend(), isBlank))
+            continue;
+        lines.append(certificationLine(parts));
     }
     return memoText(lines);
 }
 
 QString certificationLine(const QStringList& parts)
 {
-    return parts.join(kJoin);
+    QStringList cells;
+    for (int c = 0; c < parts.size(); ++c)
+        cells.append(cellText(parts[c], c + 1 < kParts));
+    return cells.join(kJoin);
 }
 
 QString withCertificationAdded(const QString& memo, const QString& line)

@@ -40,11 +40,13 @@ CertificationRows certificationRows(const QString& memo, bool withContent = true
 /// Whether a grid holds anything worth storing: row 1, column 1 is not blank.
 bool certificationRowsStorable(const CertificationRows& rows);
 
-/// The memo a grid stands for: rows 1 onward, columns 1 to 6 joined by " -- ", one line per
-/// row, ending at the first row whose column 1 is blank.
+/// The memo a grid stands for: rows 1 onward, one line per row that holds anything in columns
+/// 1 to 6 (a blank row is skipped, never the rows after it), made as certificationLine makes it.
 QString certificationMemo(const CertificationRows& rows);
 
-/// One memo line from the six answers of the "Add" questions.
+/// One memo line from six parts (the answers of the "Add" questions, or a grid row's cells),
+/// joined by " -- ", that reads back as the same parts: a line break inside a part becomes a
+/// blank, and a "--" inside any but the last part becomes "- -".
 QString certificationLine(const QStringList& parts);
 
 /// The memo with `line` appended as its last line.
