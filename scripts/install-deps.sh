@@ -16,6 +16,8 @@ packages=(
   mariadb-server python3-pyftpdlib
   # tests, benchmarks and fuzz targets
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  # checking the dive exchange files the program writes against their published schema
+  libxml2-utils
   # the Debian package and the checks of the menu entry, its metadata and the manual page
   dpkg-dev file desktop-file-utils appstream man-db
 )
