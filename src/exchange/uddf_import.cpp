@@ -2,6 +2,7 @@
 
 #include "core/cancel_flag.h"
 #include "core/config_record.h"
+#include "core/day_count.h"
 #include "core/ui.h"
 #include "exchange/command_guards.h"
 #include "exchange/exchange_error.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace zaf::exchange {
 
@@ -51,12 +53,30 @@ QSet<QString> fieldValues(store::Table& of, const store::Filter& filter, store::
     return values;
 }
 
-/// Stamps of the dives and profiles stored already: the diver's own dives and every
-/// DiveComputer record (a stamp names one dive, whoever downloaded it).
-QSet<QString> storedStamps(store::TData_Form& data)
+/// What tells a dive of the file stored already: its stamp among those of the diver's own
+/// dives and of every DiveComputer record (a stamp names one dive, whoever downloaded it),
+/// or its start, to the minute, among the diver's own dives (a dive this program wrote
+/// without a stamp, or one another logbook wrote from the same computer).
+struct StoredDives {
+    QSet<QString> stamps;
+    QSet<qint64> startMinutes;
+
+    static qint64 minuteOf(double dayCount) { return std::llround(dayCount * 24 * 60); }
+};
+
+StoredDives storedDives(store::TData_Form& data)
 {
-    return fieldValues(data.DiveLog_Table, store::ownDivesFilter(), fld::DiveStamp)
-        .unite(fieldValues(data.DiveComputer_Table, store::Filter(), fld::DiveStamp));
+    StoredDives stored;
+    stored.stamps = fieldValues(data.DiveLog_Table, store::ownDivesFilter(), fld::DiveStamp)
+                        .unite(fieldValues(data.DiveComputer_Table, store::Filter(), fld::DiveStamp));
+    store::Table log(QStringLiteral("uddf_import_starts"));
+    store::openSecondCursor(log, data.DiveLog_Table);
+    store::RecordQuery query(log, store::ownDivesFilter());
+    auto rows = query.rows({fld::StartTime});
+    while (rows.next())
+        if (rows.value(0).isValid())
+            stored.startMinutes.insert(StoredDives::minuteOf(rows.value(0).toDouble()));
+    return stored;
 }
 
 QSet<QString> ownSiteNames(store::TData_Form& data)
@@ -84,16 +104,18 @@ bool diverHasRecord(store::TData_Form& data)
 }
 
 /// The dives of the file not stored before, in order of start time; counts the others.
-QVector<Planned> plan(const UddfLog& log, QSet<QString> stored, int& already)
+QVector<Planned> plan(const UddfLog& log, StoredDives stored, int& already)
 {
     QVector<Planned> planned;
     for (const UddfDive& dive : log.dives) {
         const QString stamp = diveStampOf(dive.id, dive.start);
-        if (stored.contains(stamp)) {
+        const qint64 minute = StoredDives::minuteOf(toDayCount(dive.start));
+        if (stored.stamps.contains(stamp) || stored.startMinutes.contains(minute)) {
             ++already;
             continue;
         }
-        stored.insert(stamp);
+        stored.stamps.insert(stamp);
+        stored.startMinutes.insert(minute);
         planned.append({&dive, stamp});
     }
     std::stable_sort(planned.begin(), planned.end(),
@@ -190,7 +212,7 @@ UddfImportResult importUddfFile(store::TData_Form& data, const QString& fileName
             extraTanks += dive.tanks.size() > EntryTanks ? 1 : 0;
             extraBuddies += refs.buddiesOf(dive).size() > EntryBuddies ? 1 : 0;
         }
-        const QVector<Planned> planned = plan(read.log, storedStamps(data), result.alreadyImported);
+        const QVector<Planned> planned = plan(read.log, storedDives(data), result.alreadyImported);
         const bool metric = store::loggedInDiverFormat(data) == 1;
         data.bulkWrite([&] { storeDives(data, planned, read.log, metric, result, progress); });
 

@@ -1,6 +1,7 @@
 #include "exchange/uddf_writer.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QRegularExpression>
 #include <charconv>
 
@@ -252,7 +253,7 @@ void UddfWriter::writeBeforeDive(const UddfDive& dive)
     number("airtemperature", dive.airTemperature);
     if (dive.surfaceInterval) {
         m_xml.writeStartElement(QStringLiteral("surfaceintervalbeforedive"));
-        text("passedtime", QString::number(qint64(std::llround(*dive.surfaceInterval))));
+        text("passedtime", QString::number(qint64(std::llround(std::clamp(*dive.surfaceInterval, 0.0, 1e12)))));
         m_xml.writeEndElement();
     }
     if (dive.lead) {
