@@ -1,5 +1,7 @@
 #include "divecomputer/profile_text.h"
 
+#include "core/number_format.h"
+
 #include <QRegularExpression>
 
 namespace zaf::divecomputer {
@@ -14,6 +16,14 @@ QStringList profileLines(const QString& log)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+NotedLine notedLine(const QString& line)
+{
+    const qsizetype bar = line.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return {textToFloat(line), QString()};
+    return {textToFloat(line.left(bar)), line.mid(bar + 1).trimmed()};
 }
 
 QString joinProfileLines(const QStringList& lines)

@@ -104,15 +104,12 @@ RecordProfile suuntoProfile(const QString& format, int sampleRate, const QString
     RecordProfile profile;
     const QStringList lines = divecomputer::profileLines(depthLog);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        const qsizetype bar = line.indexOf(QLatin1Char('|'));
-        const std::optional<double> depth = textToFloat(line.left(bar < 0 ? line.size() : bar));
-        if (!depth)
+        const divecomputer::NotedLine line = divecomputer::notedLine(lines.at(i));
+        if (!line.depth)
             break;
         const float time = float(double(sampleRate) * double(i));
-        profile.samples.append({time, depthSi(*depth, metric), NoValue});
-        if (bar >= 0)
-            profile.events += eventsOfNotes(line.mid(bar + 1), time);
+        profile.samples.append({time, depthSi(*line.depth, metric), NoValue});
+        profile.events += eventsOfNotes(line.notes, time);
     }
     return profile;
 }
