@@ -7,10 +7,12 @@
 #include "core/program_dir.h"
 #include "core/view_state.h"
 #include "exchange/csv_exchange.h"
+#include "exchange/record_append.h"
 #include "exchange/uddf_export.h"
 #include "exchange/uddf_import.h"
 #include "store/rules/data_form.h"
 #include "store/engine/schema.h"
+#include "store/field_names.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -144,33 +146,32 @@ struct ProfiledHome : ExchangeHome {
         writeRaw(data->DiveLog_Table.fileName(), log);
         data->DiveLog_Table.refresh();
         writeComputerRecords(log, stamp);
+        // An import takes dives for a diver with a record on the Divers page.
+        data->Divers_Table.append();
+        data->Divers_Table[zaf::store::fld::DiverName].setAsString(QStringLiteral("Jo"));
+        data->Divers_Table.post();
     }
+    /// Through the table and its rules, in one bulk write (outside any timed region).
     void writeComputerRecords(const QVector<QVariantList>& log, int stamp)
     {
         const TableDef& def = schema::diveLog();
-        sqlite3* db = nullptr;
-        sqlite3_open(data->DiveComputer_Table.fileName().toUtf8().constData(), &db);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO records(DiveStamp,ComputerType,Format,DiveNumber,StartTime,EndTime,"
-                           "DiveTime,SampleRate,DepthLog,OwnerName,OwnerEmail) VALUES(?,2,'1',?,?,?,45,20,?,'Jo',"
-                           "'jo@example.org')",
-                           -1, &stmt, nullptr);
-        for (int n = 0; n < log.size(); ++n) {
-            const QVariantList& dive = log[n];
-            bindStored(stmt, 1, dive[stamp]);
-            bindStored(stmt, 2, n + 1);
-            bindStored(stmt, 3, dive[def.fieldIndex(QStringLiteral("StartTime"))]);
-            bindStored(stmt, 4, dive[def.fieldIndex(QStringLiteral("EndTime"))]);
-            bindStored(stmt, 5, suuntoProfile(n));
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        data->DiveComputer_Table.refresh();
+        namespace fld = zaf::store::fld;
+        data->bulkWrite([&] {
+            for (int n = 0; n < log.size(); ++n) {
+                const QVariantList& dive = log[n];
+                zaf::exchange::appendRecordWith(data->DiveComputer_Table, {
+                    {fld::DiveStamp, dive[stamp]},
+                    {fld::ComputerType, qint64(2)},
+                    {fld::Format, QStringLiteral("1")},
+                    {fld::DiveNumber, qint64(n + 1)},
+                    {fld::StartTime, dive[def.fieldIndex(QStringLiteral("StartTime"))]},
+                    {fld::EndTime, dive[def.fieldIndex(QStringLiteral("EndTime"))]},
+                    {fld::DiveTime, qint64(45)},
+                    {fld::SampleRate, qint64(20)},
+                    {fld::DepthLog, suuntoProfile(n)},
+                });
+            }
+        });
     }
     void emptyTables()
     {
@@ -213,6 +214,7 @@ std::pair<double, double> plainXmlSeconds(const QString& path)
 void BM_ExportUddf(benchmark::State& state)
 {
     ProfiledHome home(int(state.range(0)));
+    state.counters["fixture_peak_MB"] = peakMb();
     double total = 0;
     for (auto _ : state) {
         const double start = cpuSeconds();
@@ -222,8 +224,8 @@ void BM_ExportUddf(benchmark::State& state)
             state.SkipWithError("not every dive was written");
     }
     state.counters["file_MB"] = double(QFile(home.uddf()).size()) / (1024.0 * 1024.0);
+    reportPeak(state); // before the plain side, which holds the whole file
     reportRatio(state, total, plainXmlSeconds(home.uddf()).first);
-    reportPeak(state);
 }
 BENCHMARK(BM_ExportUddf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -231,6 +233,8 @@ void BM_ImportUddf(benchmark::State& state)
 {
     ProfiledHome home(int(state.range(0)));
     zaf::exchange::exportUddf(*home.data, home.uddf());
+    home.emptyTables();
+    state.counters["fixture_peak_MB"] = peakMb();
     double total = 0;
     for (auto _ : state) {
         home.emptyTables();
@@ -238,10 +242,10 @@ void BM_ImportUddf(benchmark::State& state)
         const auto result = zaf::exchange::importUddfFile(*home.data, home.uddf());
         total += cpuSeconds() - start;
         if (result.imported != state.range(0))
-            state.SkipWithError("not every dive was imported");
+            state.SkipWithError(QStringLiteral("%1 of the dives were imported").arg(result.imported).toUtf8().constData());
     }
+    reportPeak(state); // before the plain side, which holds the whole file
     reportRatio(state, total, plainXmlSeconds(home.uddf()).second);
-    reportPeak(state);
 }
 BENCHMARK(BM_ImportUddf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -405,9 +405,15 @@ int exportUddf(store::TData_Form& data, const QString& fileName, const ProgressF
     writer.writeHead(head.log());
     Profiles profiles(data);
     int written = 0;
+    QSet<QString> ids;
     try {
         const int undated = dives.forEach([&](const NamedRow& row) {
-            writer.writeDive(diveOf(row, head, profiles, written + 1));
+            UddfDive dive = diveOf(row, head, profiles, written + 1);
+            // Two dives with one stamp (a copy) still need ids of their own.
+            if (ids.contains(dive.id))
+                dive.id += QStringLiteral("-%1").arg(written + 1);
+            ids.insert(dive.id);
+            writer.writeDive(dive);
             if (++written % DivesBetweenEvents != 0)
                 return;
             if (progress)

@@ -50,6 +50,7 @@ private:
     UddfTank readTank();
     void readSamples(UddfDive& dive);
     void readWaypoint(UddfDive& dive);
+    float sampleValue(const std::optional<double>& value, double limit, const char* name);
     void checkWellFormed();
 
     QXmlStreamReader m_xml;
@@ -129,18 +130,22 @@ QString Reader::readText()
 
 std::optional<double> Reader::readNumber()
 {
-    const QString name = m_xml.name().toString();
-    QString text = readText();
-    if (text.isEmpty())
+    // Called for every value of every sample: no copies unless the value is odd.
+    const QString text = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+    const QStringView value = QStringView(text).trimmed();
+    if (value.isEmpty())
         return std::nullopt;
     bool ok = false;
+    double number = value.toDouble(&ok);
     // Some programs write the decimal comma of their language.
-    const double value = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        badValue(QStringLiteral("<%1> \"%2\"").arg(name, text.left(40)));
+    if (!ok && value.contains(QLatin1Char(',')))
+        number = value.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(number)) {
+        // At the end element the reader still names the element.
+        badValue(QStringLiteral("<%1> \"%2\"").arg(m_xml.name().toString(), value.left(40).toString()));
         return std::nullopt;
     }
-    return value;
+    return number;
 }
 
 void Reader::badValue(const QString& text)
@@ -461,6 +466,18 @@ void Reader::readSamples(UddfDive& dive)
     }
 }
 
+/// A sample value within `limit` of 0 … limit as a float; otherwise none, told as bad.
+float Reader::sampleValue(const std::optional<double>& value, double limit, const char* name)
+{
+    if (!value)
+        return NoValue;
+    if (*value < 0 || *value > limit) {
+        badValue(QStringLiteral("<%1> \"%2\"").arg(QLatin1String(name)).arg(*value));
+        return NoValue;
+    }
+    return float(*value);
+}
+
 void Reader::readWaypoint(UddfDive& dive)
 {
     std::optional<double> time, depth, temperature;
@@ -485,16 +502,9 @@ void Reader::readWaypoint(UddfDive& dive)
         return;
     }
     const float at = float(*time);
-    if (depth && (*depth < 0 || *depth > 1000)) {
-        badValue(QStringLiteral("<depth> \"%1\"").arg(*depth));
-        depth.reset();
-    }
-    if (temperature && (*temperature < 0 || *temperature > 400)) {
-        badValue(QStringLiteral("<temperature> \"%1\"").arg(*temperature));
-        temperature.reset();
-    }
-    if (depth || temperature)
-        dive.samples.append({at, depth ? float(*depth) : NoValue, temperature ? float(*temperature) : NoValue});
+    const UddfSample sample{at, sampleValue(depth, 1000, "depth"), sampleValue(temperature, 400, "temperature")};
+    if (hasValue(sample.depth) || hasValue(sample.temperature))
+        dive.samples.append(sample);
     for (const QString& alarm : alarms)
         if (!alarm.isEmpty())
             dive.events.append({at, alarm, QString()});

@@ -320,11 +320,19 @@ void UddfWriter::writeSamples(const UddfDive& dive)
             text("temperature", uddfNumber(sample->temperature));
         m_xml.writeEndElement();
     };
-    for (const UddfSample& sample : dive.samples)
+    // A waypoint a line: a profile of thousands of them stays readable and a third the size.
+    m_xml.setAutoFormatting(false);
+    for (const UddfSample& sample : dive.samples) {
+        m_xml.writeCharacters(QStringLiteral("\n"));
         writeWaypoint(&sample, sample.time);
-    while (next < events.size())
+    }
+    while (next < events.size()) {
+        m_xml.writeCharacters(QStringLiteral("\n"));
         writeWaypoint(nullptr, events[next].time);
+    }
+    m_xml.writeCharacters(QStringLiteral("\n"));
     m_xml.writeEndElement();
+    m_xml.setAutoFormatting(true);
 }
 
 void UddfWriter::writeAfterDive(const UddfDive& dive)
