@@ -2,6 +2,7 @@
 
 #include "core/dive_computer_models.h"
 #include "core/number_format.h"
+#include "core/regional_settings.h"
 #include "divecomputer/profile_text.h"
 #include "exchange/uddf_units.h"
 
@@ -148,11 +149,22 @@ int commonInterval(const QVector<UddfSample>& samples)
     return best;
 }
 
+/// A depth as a log line writes it: metres to the centimetre in the shortest form with the
+/// regional decimal separator (as floatToText writes it, without its cost: a long log has
+/// millions of lines), or whole feet.
 QString depthText(float metres, bool metric)
 {
-    if (metric)
-        return floatToText(std::nearbyint(double(metres) * 100) / 100);
-    return QString::number(std::lround(calc::toImperial(Quantity::Length, double(metres))));
+    if (!metric)
+        return QString::number(std::lround(calc::toImperial(Quantity::Length, double(metres))));
+    const long centimetres = std::lround(double(metres) * 100);
+    QString text = QString::number(centimetres / 100);
+    if (const long rest = centimetres % 100; rest != 0) {
+        text += regionalSettings().decimalSeparator;
+        text += QLatin1Char('0' + char(rest / 10));
+        if (rest % 10 != 0)
+            text += QLatin1Char('0' + char(rest % 10));
+    }
+    return text;
 }
 
 } // namespace
@@ -217,6 +229,8 @@ QVector<UddfEvent> eventsOfNotes(const QString& notes, float time)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QVector<UddfEvent> events;
+    if (notes.trimmed().isEmpty())
+        return events; // most lines note nothing
     const qsizetype bookmark = notes.indexOf(kBookmarkPrefix);
     const QString codes = bookmark < 0 ? notes : notes.left(bookmark);
     for (const QString& token : codes.split(blanks, Qt::SkipEmptyParts)) {
