@@ -376,7 +376,21 @@ bool UddfWriter::finish()
 
 void UddfWriter::text(const char* element, const QString& value)
 {
-    m_xml.writeTextElement(QLatin1String(element), xmlSafeText(value));
+    const QString safe = xmlSafeText(value);
+    if (!safe.contains(QLatin1Char('\r'))) {
+        m_xml.writeTextElement(QLatin1String(element), safe);
+        return;
+    }
+    // A reader turns a carriage return written as it is into a line feed; as a reference it
+    // stays what the record holds.
+    m_xml.writeStartElement(QLatin1String(element));
+    const QStringList pieces = safe.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            m_xml.writeEntityReference(QStringLiteral("#13"));
+        m_xml.writeCharacters(pieces[i]);
+    }
+    m_xml.writeEndElement();
 }
 
 void UddfWriter::number(const char* element, double value)

@@ -217,7 +217,7 @@ UddfLog everything()
                      {"e2", "fins", "Fins", "", "", "", {}, ""},
                      {"e3", "tank", "Tank", "Steel Co", "12L", "", {}, ""}};
     log.buddies = {{"buddy1", "Sam"}};
-    log.sites = {{"site1", "Blue Corner", "Palau", 7.13, 134.22, std::nullopt, "drift"}};
+    log.sites = {{"site1", "Blue Corner", "Palau\rRock Islands", 7.13, 134.22, std::nullopt, "drift"}};
     log.mixes = {{"mix1", "EAN32", 0.32, 0}, {"mix2", "Trimix 18/45", 0.18, 0.45}};
     UddfDive dive;
     dive.id = "zaf-s3031";
@@ -280,6 +280,7 @@ TEST(UddfWriter, WritesFilesTheSchemaAcceptsAndReadsThemBack)
         EXPECT_EQ(back.events[i].marker, log.dives[0].events[i].marker) << i;
     }
     EXPECT_EQ(read.log.sites.value(0).notes, "drift");
+    EXPECT_EQ(read.log.sites.value(0).location, "Palau\rRock Islands") << "a carriage return stays one";
     EXPECT_EQ(read.log.buddies.value(0).name, "Sam");
     EXPECT_EQ(uddfText(read.log, written), bytes) << "written again the same";
 }
