@@ -97,8 +97,7 @@ void UddfWriter::writeHead(const UddfLog& head)
     writeOwner(head);
     writeSites(head.sites);
     writeMixes(head.mixes);
-    m_xml.writeStartElement(QStringLiteral("profiledata"));
-    m_inProfiles = true;
+    m_headWritten = true;
 }
 
 void UddfWriter::writeGenerator()
@@ -220,6 +219,12 @@ void UddfWriter::writeMixes(const QVector<UddfMix>& mixes)
 
 void UddfWriter::writeDive(const UddfDive& dive)
 {
+    // The profile data opens with the first dive: the format wants none rather than an
+    // empty one.
+    if (!m_inProfiles) {
+        m_xml.writeStartElement(QStringLiteral("profiledata"));
+        m_inProfiles = true;
+    }
     const QDate day = dive.start.date();
     if (!m_inGroup || day != m_groupDay) {
         if (m_inGroup)
@@ -365,11 +370,12 @@ void UddfWriter::writeNotes(const QString& notes)
 
 bool UddfWriter::finish()
 {
-    if (!m_inProfiles)
+    if (!m_headWritten)
         writeHead({});
     if (m_inGroup)
         m_xml.writeEndElement();
-    m_xml.writeEndElement(); // profiledata
+    if (m_inProfiles)
+        m_xml.writeEndElement();
     m_xml.writeEndDocument();
     return !m_xml.hasError();
 }

@@ -20,7 +20,7 @@ public:
     /// `written` is the time the file says it was made.
     UddfWriter(QIODevice& device, QDateTime written);
 
-    /// Everything but the dives of `head` (its dives are not written).
+    /// Everything but the dives of `head` (its dives are not written); called first.
     void writeHead(const UddfLog& head);
     void writeDive(const UddfDive& dive);
     /// Closes the open elements; false when the device failed.
@@ -47,6 +47,7 @@ private:
     QXmlStreamWriter m_xml;
     QDateTime m_written;
     QDate m_groupDay;
+    bool m_headWritten = false;
     bool m_inProfiles = false;
     bool m_inGroup = false;
     int m_groups = 0;

@@ -285,6 +285,13 @@ TEST(UddfWriter, WritesFilesTheSchemaAcceptsAndReadsThemBack)
     EXPECT_EQ(uddfText(read.log, written), bytes) << "written again the same";
 }
 
+TEST(UddfWriter, ALogWithoutDivesIsAValidFileToo)
+{
+    const QByteArray bytes = uddfText({}, {});
+    EXPECT_EQ(test::uddfSchemaErrors(bytes), "") << bytes.toStdString();
+    EXPECT_TRUE(readUddf(bytes, "empty.uddf").log.dives.isEmpty());
+}
+
 TEST(UddfWriter, NumbersAreShortAndExact)
 {
     EXPECT_EQ(uddfNumber(12.3f), "12.3");
