@@ -18,6 +18,8 @@ packages=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   # the face the printed logs are laid out in, and reading printed reports back (PDF to text and pictures)
   fonts-liberation poppler-utils
+  # checking the dive exchange files the program writes against their published schema
+  libxml2-utils
   # the Debian package and the checks of the menu entry, its metadata and the manual page
   dpkg-dev file desktop-file-utils appstream man-db
 )

@@ -81,19 +81,18 @@ void drawSuunto(ProfileGraph& g, int type, const QString& format, int sampleRate
     g.bottomTitle = QStringLiteral("Time in Minutes");
     const QStringList lines = profileLines(depthLog);
     for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        const qsizetype bar = line.indexOf(QLatin1Char('|'));
-        const std::optional<double> depth = textToFloat(line.left(bar < 0 ? line.size() : bar));
-        if (!depth)
+        const NotedLine line = notedLine(lines.at(i));
+        if (!line.depth)
             break;
+        const double depth = *line.depth;
         const double x = sampleRate * i / 60.0;
-        g.depth.append({x, *depth, floatToText(x)});
-        const QString label = bar < 0 ? QString() : eventLabel(line.mid(bar + 1).trimmed());
+        g.depth.append({x, depth, floatToText(x)});
+        const QString label = line.notes.isEmpty() ? QString() : eventLabel(line.notes);
         if (label.isEmpty())
             continue;
         g.secondActive = true;
         g.marksVisible = true;
-        g.second.append({x, *depth, label});
+        g.second.append({x, depth, label});
         g.noteLines.append(i);
     }
 }

@@ -1,3 +1,4 @@
+#include "exchange/uddf_writer.h"
 #include "store/engine/table.h"
 #include "ui/exchange/exchange_commands.h"
 #include "ui_fixture.h"
@@ -106,6 +107,38 @@ TEST_F(ExchangeCommandsTest, AquaGraphImportTakesEveryChosenFile)
     widget<QAction>(main.get(), "ImportAquaLand1Item")->trigger();
     EXPECT_EQ(count(data->DiveLog_Table), 2);
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("No new dives imported."));
+}
+
+TEST_F(ExchangeCommandsTest, UddfExportAndImportRunFromTheFileMenu)
+{
+    QList<QUrl> opened;
+    main->system.openUrl = [&](const QUrl& url) {
+        opened << url;
+        return true;
+    };
+    store::Table& divers = data->Divers_Table;
+    divers.append();
+    divers.field(QStringLiteral("DiverName")).setAsString(QStringLiteral("Jo"));
+    divers.post();
+
+    widget<QAction>(main.get(), "ExportUddfItem")->trigger();
+    EXPECT_TRUE(QFile::exists(exportDirectory() + QStringLiteral("zaf_divelog.uddf")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QDir(opened[0].toLocalFile()).canonicalPath(), QDir(exportDirectory()).canonicalPath());
+
+    exchange::UddfLog log;
+    exchange::UddfDive dive;
+    dive.id = QStringLiteral("one");
+    dive.start = QDateTime(QDate(2022, 4, 1), QTime(10, 0));
+    dive.samples = {{0, 0, exchange::NoValue}, {60, 8, exchange::NoValue}, {120, 0, exchange::NoValue}};
+    log.dives = {dive};
+    ui.files.push_back(writeFile("one.uddf", exchange::uddfText(log, {})));
+    widget<QAction>(main.get(), "ImportUddfItem")->trigger();
+    EXPECT_EQ(count(data->DiveLog_Table), 1);
+    EXPECT_EQ(count(data->DiveComputer_Table), 1);
+    EXPECT_EQ(main->currentPage(), Page::DiveLog);
+    EXPECT_EQ(ui.statuses.last(), QStringLiteral("1 dives imported.")) << "the page shown keeps the import's word";
+    EXPECT_FALSE(widget<QProgressBar>(main.get(), "ProgressBar1")->isVisible());
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace zaf::gui {
 #define ZAF_WINDOW_COMMANDS(X)                                                                                   \
     X(Configure) X(LoginAsNewDiver) X(ImportAquaLand1) X(ImportAquaLand2) X(ImportDiveMaster)                    \
     X(ImportCsvDivers) X(ImportCsvDiveLogs) X(ImportCsvDiveSites) X(ImportCsvDiveResources) X(ImportCsvTravel)   \
-    X(ImportCsvEquipment) X(Export) X(ExportSpreadsheet) X(SaveChanges) X(BackupData) X(RestoreData) X(PrintDiveLogs)                 \
+    X(ImportCsvEquipment) X(ImportUddf) X(Export) X(ExportSpreadsheet) X(ExportUddf) X(SaveChanges) X(BackupData) X(RestoreData) X(PrintDiveLogs)                 \
     X(PrintDiveLogsLandscape) X(PrintBlankLogPage) X(PrintEquipmentList) X(PrintZafPage) X(Exit) X(Copy) X(Cut)  \
     X(Paste) X(Find) X(FindNext) X(YourDiverRecord) X(YourFirstDive) X(YourLastDive)             \
     X(YourFirstTripReport) X(YourLastTripReport) X(BreathingCalculator) X(ConversionCalculator) X(NitroxCalculator)              \

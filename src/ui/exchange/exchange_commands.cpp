@@ -8,6 +8,8 @@
 #include "exchange/conversion_data.h"
 #include "exchange/csv_exchange.h"
 #include "exchange/spreadsheet_export.h"
+#include "exchange/uddf_export.h"
+#include "exchange/uddf_import.h"
 #include "store/rules/data_form.h"
 #include "store/rules/dive_log_rules.h"
 #include "ui/dialogs/help_topics.h"
@@ -84,6 +86,8 @@ ExchangeFeature::ExchangeFeature(WindowServices& window, store::TData_Form& data
     window.takeCommand(WindowCommand::ImportDiveMaster, this, [this] { importDiveMaster(); });
     window.takeCommand(WindowCommand::ImportAquaLand2, this, [this] { importAqualand2(); });
     window.takeCommand(WindowCommand::ImportAquaLand1, this, [this] { importAquaGraph1(); });
+    window.takeCommand(WindowCommand::ExportUddf, this, [this] { exportUddf(); });
+    window.takeCommand(WindowCommand::ImportUddf, this, [this] { importUddf(); });
 }
 
 ExchangeFeature::~ExchangeFeature() = default;
@@ -124,6 +128,39 @@ void ExchangeFeature::exportSpreadsheet()
     }
     if (written >= 0)
         m_window.openAddress(QUrl::fromLocalFile(exportDirectory()).toString());
+}
+
+void ExchangeFeature::exportUddf()
+{
+    m_data.Commit_Changes();
+    QDir().mkpath(exportDirectory());
+    const QString file = exportDirectory() + QStringLiteral("zaf_divelog.uddf");
+    int written = -1;
+    {
+        LongOperation operation(m_window);
+        written = exchange::exportUddf(m_data, file, percentOf(operation));
+    }
+    if (written >= 0)
+        m_window.openAddress(QUrl::fromLocalFile(exportDirectory()).toString());
+}
+
+void ExchangeFeature::importUddf()
+{
+    m_data.Commit_Changes();
+    const QString file = ui().chooseFile(QStringLiteral("Open"), QDir::homePath(),
+                                         QStringLiteral("UDDF files (*.uddf *.xml);;All files (*)"));
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    exchange::UddfImportResult result;
+    {
+        LongOperation operation(m_window);
+        result = exchange::importUddfFile(m_data, file, percentOf(operation));
+    }
+    if (result.imported > 0)
+        m_window.showPage(Page::DiveLog);
+    // The page shown has its own word for the status line; the import's stays.
+    if (const QString said = exchange::uddfImportStatus(result); !said.isEmpty())
+        ui().setStatus(said);
 }
 
 void ExchangeFeature::importCsv(const QString& tableName)

@@ -41,6 +41,11 @@ public:
     void importAqualand2();
     /// "AquaLand Graph 1.0 Logs" (`TMain.ImportAquaGraphLogs1Click`).
     void importAquaGraph1();
+    /// "Export as UDDF...": the diver's dives with their profiles into "zaf_divelog.uddf" in
+    /// the export directory, which is then opened.
+    void exportUddf();
+    /// "UDDF...": asks for a dive exchange file and imports its dives into the diver's log.
+    void importUddf();
 
 private:
     using ParadoxImport = int (exchange::TConversionData::*)(const QString&, const std::function<void(int)>&);
