@@ -7,6 +7,7 @@
 #include "ui/divecomputer/pelagic_test_window.h"
 #include "ui/divecomputer/profile_chart.h"
 #include "core/app_state.h"
+#include "core/cancel_flag.h"
 #include "divecomputer/matrix_master_simulator.h"
 #include "divecomputer/printer_port_line.h"
 #include "ui/widgets/table_grid.h"
@@ -226,22 +227,37 @@ TEST_F(DiveComputerPageTest, DownloadOfASimulatedMatrixMasterStoresItsDives)
     config().diveComputerModel = int(dc::Model::MatrixMaster);
     config().downloadPort = QStringLiteral("COM1");
     ASSERT_TRUE(dc::setComDevicePath(0, dc::simulatedComputerDevice()));
-    appState().debugMode = true;
+    const QString hold = QStringLiteral("Hold down the button on the dive computer until EA is displayed then click \"OK\"");
     main->showPage(Page::DiveComputer);
+
+    // In debug mode the test window shows every half-byte read: the first page is all
+    // zeros. Cancel ends the download there, with nothing stored.
+    appState().debugMode = true;
+    gui::PelagicTestWindow* testWindow = nullptr;
+    ui.onProcessEvents = [&] {
+        if (!testWindow)
+            testWindow = main->findChild<gui::PelagicTestWindow*>(QStringLiteral("PelagicTestWindow"));
+        if (testWindow && testWindow->text().size() > 200)
+            setCancel(true);
+    };
+    click(main.get(), "Button19");
+    ui.onProcessEvents = {};
+    EXPECT_EQ(ui.messages, QStringList{hold});
+    EXPECT_EQ(data->DiveComputer_Table.recordCount(), 0);
+    ASSERT_NE(testWindow, nullptr);
+    EXPECT_TRUE(testWindow->isVisible());
+    EXPECT_TRUE(testWindow->text().startsWith(QStringLiteral("0 ").repeated(16) + QStringLiteral("0 0 ")));
+
+    appState().debugMode = false;
+    ui.messages.clear();
     click(main.get(), "Button19");
     EXPECT_EQ(ui.messages,
-              (QStringList{"Hold down the button on the dive computer until EA is displayed then click \"OK\"",
-                           "Download Complete.  Now select the record and press the \"Create Dive Log from Data\" "
-                           "button to create your dive log."}));
+              (QStringList{hold, "Download Complete.  Now select the record and press the \"Create Dive Log from "
+                                 "Data\" button to create your dive log."}));
     EXPECT_EQ(data->DiveComputer_Table.recordCount(), 3);
     auto* download = widget<QPushButton>(main.get(), "Button19");
     ASSERT_NE(download, nullptr);
     EXPECT_TRUE(download->isEnabled());
-    // In debug mode the test window shows every half-byte read: the first page is all zeros.
-    auto* testWindow = widget<gui::PelagicTestWindow>(main.get(), "PelagicTestWindow");
-    ASSERT_NE(testWindow, nullptr);
-    EXPECT_TRUE(testWindow->isVisible());
-    EXPECT_TRUE(testWindow->text().startsWith(QStringLiteral("0 ").repeated(16) + QStringLiteral("0 0 ")));
 }
 
 } // namespace
