@@ -255,3 +255,31 @@ TEST(MatrixMasterPages, EstimateCountsEveryWaitOfTwoReadsAPage)
 
 } // namespace
 } // namespace zaf::test
+
+namespace zaf::test {
+namespace {
+
+TEST(MatrixMasterSerialWiring, BitsOnDtrAndTheLinesAtRest)
+{
+    FakeComputer port;
+    dc::SerialWiring line(port, 4);
+    line.begin();
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.settings().Port, 4);
+    EXPECT_EQ(port.settings().Baud, dc::BaudRate::br115200);
+    EXPECT_EQ(port.settings().FlowControl.ControlDtr, dc::DtrControl::dtrDisable);
+    EXPECT_EQ(port.settings().FlowControl.ControlRts, dc::RtsControl::rtsDisable);
+    line.startWakePulse();
+    EXPECT_TRUE(port.rts);
+    EXPECT_TRUE(port.dtr) << "a 0 is DTR on";
+    line.endWakePulse();
+    EXPECT_FALSE(port.dtr) << "a 1 is DTR off";
+    EXPECT_TRUE(line.inputIs(false)) << "DSR off reads low";
+    line.end();
+    EXPECT_TRUE(port.dtr);
+    EXPECT_FALSE(port.rts);
+    EXPECT_FALSE(port.isOpen());
+}
+
+} // namespace
+} // namespace zaf::test
