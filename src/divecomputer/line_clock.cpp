@@ -3,17 +3,24 @@
 #include "core/cancel_flag.h"
 #include "core/ui.h"
 
+#include <QThread>
+
 namespace zaf::divecomputer {
 
 void SystemLineClock::idle(bool events)
 {
     // The window is served every few milliseconds: often enough to stay alive, seldom
     // enough not to stretch the millisecond timing of a bit.
+    if (!events)
+        return;
     const qint64 now = micros();
-    if (events && now - m_lastEvents >= 5000) {
+    if (now - m_lastEvents >= 5000) {
         m_lastEvents = now;
         ui().processEvents();
     }
+    // A wait the diver may cancel can be long (20 seconds for the computer to wake): it
+    // lets other programs run between two looks at the line.
+    QThread::yieldCurrentThread();
 }
 
 void VirtualLineClock::idle(bool events)
