@@ -133,13 +133,9 @@ void Button19Click(Download& d)
     };
     const ModelInfo* model = modelInfo(type);
     if (model && model->protocol == Protocol::MatrixMaster) {
-        // The Matrix Master has a download of its own, on the serial or the printer port.
-        if (!d.pelagicDownload) {
-            ui().message(QStringLiteral("The Matrix Master download is not available in this version of ZAF."));
-            return;
-        }
+        // The Matrix Master has a download of its own, on a serial or the printer port.
         const Enabled button(d);
-        d.pelagicDownload();
+        process_pelagic_data(d);
         return;
     }
     if (comPortNumber(config().downloadPort) < 0) {

@@ -24,7 +24,7 @@ struct Download {
     std::function<void()> createDiveLog;          ///< "Create Dive Log" on the current record
     std::function<void()> showConfiguration;      ///< the Configuration window
     std::function<void(bool enabled)> enableDownload; ///< the Download button
-    std::function<void()> pelagicDownload;        ///< the Matrix Master's own download
+    std::function<void(const QString& text)> testWindow; ///< the Matrix Master's half-bytes, in debug mode
 
     /// Says what the download does now: through the progress when there is one (which
     /// shows it in the status line too), else in the status line.
@@ -49,5 +49,8 @@ void process_Cobra_data(Download& download, const QString& model);
 void process_Spyder_data(Download& download);
 /// Reads the dive selected on a Hyper Aqualand watch and stores it.
 void process_ha_data(Download& download);
+/// The Matrix Master download on the configured port (a COM port or "LPT1"), then the
+/// extraction of its new dives.
+void process_pelagic_data(Download& download);
 
 } // namespace zaf::divecomputer

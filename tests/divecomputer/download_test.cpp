@@ -1,6 +1,9 @@
 // The downloads run in process against a computer simulated in virtual time.
 #include "divecomputer/download.h"
 #include "divecomputer/hyper_aqualand.h"
+#include "divecomputer/com_port.h"
+#include "divecomputer/matrix_master_simulator.h"
+#include "divecomputer/printer_port_line.h"
 
 #include "core/cancel_flag.h"
 #include "core/dive_computer_models.h"
@@ -317,24 +320,32 @@ TEST_F(DownloadTest, ProgressTellsTheDiveBeingReadAndCountsThem)
     EXPECT_EQ(progress.counts, (QList<QPair<qint64, qint64>>{{0, 0}, {1, 0}, {2, 0}}));
 }
 
-TEST_F(DownloadTest, MatrixMasterSaysItIsNotAvailable)
+TEST_F(DownloadTest, MatrixMasterDownloadsOnTheDeviceBehindItsPort)
 {
     QList<bool> buttonStates;
     dc::Download d = download();
     d.enableDownload = [&buttonStates](bool on) { buttonStates << on; };
     config().diveComputerModel = int(dc::Model::MatrixMaster);
-    dc::Button19Click(d);
-    EXPECT_EQ(ui.messages, QStringList{"The Matrix Master download is not available in this version of ZAF."});
-    EXPECT_TRUE(line.commands.isEmpty());
-    EXPECT_TRUE(buttonStates.isEmpty());
+    const QString hold = QStringLiteral("Hold down the button on the dive computer until EA is displayed then click \"OK\"");
 
-    // Once it has a download of its own, that runs instead, the button off meanwhile.
-    ui.messages.clear();
-    int runs = 0;
-    d.pelagicDownload = [&runs] { ++runs; };
+    // A printer port that is not there is refused with its device named.
+    config().downloadPort = QStringLiteral("LPT1");
+    ASSERT_TRUE(dc::setLptDevicePath(home.filePath(QStringLiteral("parport7"))));
     dc::Button19Click(d);
-    EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(ui.messages.isEmpty());
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages.at(0), hold);
+    EXPECT_TRUE(ui.messages.at(1).startsWith(QStringLiteral("LPT1 (%1) cannot be opened: No such file or directory.")
+                                                 .arg(home.filePath(QStringLiteral("parport7")))));
+    EXPECT_TRUE(line.commands.isEmpty());
+
+    // The simulated computer behind a COM port: its three dives are stored, the button off meanwhile.
+    ui.messages.clear();
+    buttonStates.clear();
+    config().downloadPort = QStringLiteral("COM3");
+    ASSERT_TRUE(dc::setComDevicePath(2, dc::simulatedComputerDevice()));
+    dc::Button19Click(d);
+    EXPECT_EQ(ui.messages, (QStringList{hold, kComplete}));
+    EXPECT_EQ(storedDives(), 3);
     EXPECT_EQ(buttonStates, (QList<bool>{false, true}));
 }
 

@@ -4,7 +4,12 @@
 #include "divecomputer/dive_computer_record.h"
 #include "store/field_names.h"
 #include "ui/divecomputer/dive_computer_page.h"
+#include "ui/divecomputer/pelagic_test_window.h"
 #include "ui/divecomputer/profile_chart.h"
+#include "core/app_state.h"
+#include "core/cancel_flag.h"
+#include "divecomputer/matrix_master_simulator.h"
+#include "divecomputer/printer_port_line.h"
 #include "ui/widgets/table_grid.h"
 #include "ui_fixture.h"
 
@@ -200,22 +205,56 @@ TEST_F(DiveComputerPageTest, DeviceBoxPicksTheDeviceBehindThePort)
     EXPECT_EQ(ini.value(QStringLiteral("Serial Ports"), QStringLiteral("COM2")), byId);
     EXPECT_EQ(devices->currentText(), byId);
 
-    // Another port shows its own device; the printer port has none.
+    // Another port shows its own device; the printer port its parallel-port devices and
+    // the simulated computer, whose choice goes to the settings file as well.
     auto* port = widget<QComboBox>(main.get(), "ComboBox15");
     ASSERT_NE(port, nullptr);
     Q_EMIT port->textActivated(QStringLiteral("COM6"));
     EXPECT_EQ(devices->currentText(), QStringLiteral("/dev/ttyS1"));
+    QFile(dev.filePath("parport1")).open(QIODevice::WriteOnly);
     Q_EMIT port->textActivated(QStringLiteral("LPT1"));
-    EXPECT_FALSE(devices->isEnabled());
+    EXPECT_TRUE(devices->isEnabled());
+    listed.clear();
+    for (int i = 0; i < devices->count(); ++i)
+        listed << devices->itemText(i);
+    EXPECT_EQ(listed, (QStringList{"/dev/parport0", dev.filePath("parport1"), "simulated"}));
+    Q_EMIT devices->textActivated(QStringLiteral("simulated"));
+    EXPECT_EQ(dc::lptDevicePath(), QStringLiteral("simulated"));
 }
 
-TEST_F(DiveComputerPageTest, DownloadOfAMatrixMasterSaysItIsNotAvailable)
+TEST_F(DiveComputerPageTest, DownloadOfASimulatedMatrixMasterStoresItsDives)
 {
     config().diveComputerModel = int(dc::Model::MatrixMaster);
     config().downloadPort = QStringLiteral("COM1");
+    ASSERT_TRUE(dc::setComDevicePath(0, dc::simulatedComputerDevice()));
+    const QString hold = QStringLiteral("Hold down the button on the dive computer until EA is displayed then click \"OK\"");
     main->showPage(Page::DiveComputer);
+
+    // In debug mode the test window shows every half-byte read: the first page is all
+    // zeros. Cancel ends the download there, with nothing stored.
+    appState().debugMode = true;
+    gui::PelagicTestWindow* testWindow = nullptr;
+    ui.onProcessEvents = [&] {
+        if (!testWindow)
+            testWindow = main->findChild<gui::PelagicTestWindow*>(QStringLiteral("PelagicTestWindow"));
+        if (testWindow && testWindow->text().size() > 200)
+            setCancel(true);
+    };
     click(main.get(), "Button19");
-    EXPECT_EQ(ui.messages, QStringList{"The Matrix Master download is not available in this version of ZAF."});
+    ui.onProcessEvents = {};
+    EXPECT_EQ(ui.messages, QStringList{hold});
+    EXPECT_EQ(data->DiveComputer_Table.recordCount(), 0);
+    ASSERT_NE(testWindow, nullptr);
+    EXPECT_TRUE(testWindow->isVisible());
+    EXPECT_TRUE(testWindow->text().startsWith(QStringLiteral("0 ").repeated(16) + QStringLiteral("0 0 ")));
+
+    appState().debugMode = false;
+    ui.messages.clear();
+    click(main.get(), "Button19");
+    EXPECT_EQ(ui.messages,
+              (QStringList{hold, "Download Complete.  Now select the record and press the \"Create Dive Log from "
+                                 "Data\" button to create your dive log."}));
+    EXPECT_EQ(data->DiveComputer_Table.recordCount(), 3);
     auto* download = widget<QPushButton>(main.get(), "Button19");
     ASSERT_NE(download, nullptr);
     EXPECT_TRUE(download->isEnabled());

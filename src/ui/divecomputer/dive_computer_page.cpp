@@ -11,11 +11,17 @@
 #include "store/rules/data_form.h"
 #include "store/field_names.h"
 #include "ui/dialogs/contact.h"
+#include "ui/divecomputer/pelagic_test_window.h"
 #include "ui/divecomputer/profile_chart.h"
 #include "ui/divecomputer/profile_print.h"
+#include "core/app_state.h"
+#include "core/dive_computer_models.h"
+#include "divecomputer/matrix_master_simulator.h"
+#include "divecomputer/printer_port_line.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
@@ -190,16 +196,26 @@ void DiveComputerPage::enterPage()
 
 void DiveComputerPage::listDevices()
 {
+    const bool printerPort = config().downloadPort == QLatin1String("LPT1");
     const int port = dc::comPortNumber(config().downloadPort);
     m_deviceBox->clear();
-    m_deviceBox->setEnabled(port >= 0);
-    if (port < 0)
+    m_deviceBox->setEnabled(port >= 0 || printerPort);
+    if (port < 0 && !printerPort)
         return;
     // The device named today comes first, whether present or not, so the box shows it.
-    QStringList devices{dc::comDevicePath(port)};
-    for (const QString& device : dc::presentSerialDevices(m_deviceFolder))
+    QStringList devices{printerPort ? dc::lptDevicePath() : dc::comDevicePath(port)};
+    const QStringList present = printerPort ? QDir(m_deviceFolder).entryList({QStringLiteral("parport*")}, QDir::Files | QDir::System)
+                                            : dc::presentSerialDevices(m_deviceFolder);
+    for (const QString& found : present) {
+        const QString device = printerPort ? QDir(m_deviceFolder).filePath(found) : found;
         if (!devices.contains(device))
             devices << device;
+    }
+    // The Matrix Master can be tried without one: a computer simulated in the program.
+    const dc::ModelInfo* model = dc::modelInfo(config().diveComputerModel);
+    if ((printerPort || (model && model->protocol == dc::Protocol::MatrixMaster))
+        && !devices.contains(dc::simulatedComputerDevice()))
+        devices << dc::simulatedComputerDevice();
     m_deviceBox->addItems(devices);
     m_deviceBox->setCurrentIndex(0);
 }
@@ -207,7 +223,17 @@ void DiveComputerPage::listDevices()
 void DiveComputerPage::chooseDevice(const QString& device)
 {
     const int port = dc::comPortNumber(config().downloadPort);
-    if (port < 0 || device.isEmpty())
+    if (device.isEmpty())
+        return;
+    if (config().downloadPort == QLatin1String("LPT1")) {
+        if (!dc::setLptDevicePath(device))
+            ui().message(QStringLiteral("The settings file could not be written, so LPT1 still stands for %1.")
+                             .arg(dc::lptDevicePath()),
+                         MessageKind::Error);
+        listDevices();
+        return;
+    }
+    if (port < 0)
         return;
     if (!dc::setComDevicePath(port, device))
         ui().message(QStringLiteral("The settings file could not be written, so %1 still stands for %2.")
@@ -246,6 +272,13 @@ void DiveComputerPage::download()
         d.showConfiguration = [this] { m_window->showConfiguration(); };
     d.enableDownload = [this](bool on) { m_download->setEnabled(on); };
     d.createDiveLog = [this] { dc::Button5Click(m_data); };
+    const dc::ModelInfo* model = dc::modelInfo(config().diveComputerModel);
+    if (appState().debugMode && model && model->protocol == dc::Protocol::MatrixMaster) {
+        if (!m_testWindow)
+            m_testWindow = new PelagicTestWindow(this);
+        m_testWindow->begin();
+        d.testWindow = [this](const QString& text) { m_testWindow->add(text); };
+    }
     {
         std::optional<LongOperation> operation;
         if (m_window) {

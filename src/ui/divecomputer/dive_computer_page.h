@@ -17,6 +17,7 @@ namespace zaf::gui {
 class WindowServices;
 
 class ProfileChart;
+class PelagicTestWindow;
 
 /// The "Dive Computer" page: the list of downloaded dives beside the profile chart of the
 /// current one, the "Computer" and "Port" boxes with the device behind the port, "Download",
@@ -66,6 +67,7 @@ private:
     QPushButton* m_createDiveLog = nullptr;
     TableGrid* m_list = nullptr;
     ProfileChart* m_chart = nullptr;
+    PelagicTestWindow* m_testWindow = nullptr;
 };
 
 /// Puts a "Graph" button named `objectName` after `besides` in its row: the button of the
