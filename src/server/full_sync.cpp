@@ -88,24 +88,24 @@ class Pass {
 public:
     explicit Pass(VerifyContext& c) : m_c(c) {}
 
-    void checkTable(const SyncTable& spec)
+    void checkTable(const SyncTable& synced)
     {
-        store::Table& table = m_c.copy.data.*spec.table;
+        store::Table& table = m_c.copy.data.*synced.table;
         const QString procedure = QStringLiteral("TMain.verify_Server_Records/check_table");
         write_debug_message(procedure, QStringLiteral("enter ") + table.path());
         tell(0, 0);
         if (table.isEditing())
             table.post();
         const QString name = table.definition().name;
-        const QStringList columns = QString::fromLatin1(spec.columns).split(QLatin1Char(','));
+        const QStringList columns = QString::fromLatin1(synced.columns).split(QLatin1Char(','));
         const QString select = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
                                + name + QStringLiteral(" WHERE ");
         const QString own = select + whereEquals({QStringLiteral("OwnerName"), QStringLiteral("OwnerEmail")},
                                                  {config().userName, config().userEmail}, session().escaper());
         if (const std::optional<ServerRows> rows = query(own))
-            ownRows(spec, table, *rows);
+            ownRows(synced, table, *rows);
         if (!stopped())
-            othersCopies(spec, table, select, columns);
+            othersCopies(synced, table, select, columns);
         write_debug_message(procedure, QStringLiteral("exit ") + table.path());
     }
 
@@ -136,7 +136,7 @@ private:
     }
 
     // First pass: the diver's own rows on the server against the local records.
-    void ownRows(const SyncTable& spec, store::Table& table, const ServerRows& rows)
+    void ownRows(const SyncTable& synced, store::Table& table, const ServerRows& rows)
     {
         store::Table local;
         store::openSecondCursor(local, table);
@@ -147,7 +147,7 @@ private:
             tell(r + 1, rows.rows.size());
             const QStringList& values = rows.rows[r];
             const Row row{rows.columns, values};
-            const QString description = spec.describe(row);
+            const QString description = synced.describe(row);
             if (findLocal(local, rows.columns, values)) {
                 if (values.value(last) > serverValue(name, local[fld::LastModified]))
                     newerOnServer(local, table, description, rows.columns, values);
@@ -284,7 +284,7 @@ private:
     }
 
     // Second pass: the local copies of other divers' records, each looked up on the server.
-    void othersCopies(const SyncTable& spec, store::Table& table, const QString& select, const QStringList& columns)
+    void othersCopies(const SyncTable& synced, store::Table& table, const QString& select, const QStringList& columns)
     {
         const QString name = table.definition().name;
         const QStringList keyColumns = columns.mid(0, columns.size() - 1);
@@ -313,7 +313,7 @@ private:
             const QStringList& values = rows->rows.first();
             if (values.value(columns.size() - 1) <= copy.lastModified)
                 continue;
-            const QString description = spec.describe(Row{rows->columns, values});
+            const QString description = synced.describe(Row{rows->columns, values});
             if (!chk_user_account(copy.owner, copy.ownerEmail) || askAnotherDiversUpdate(description)) {
                 if (copyHere(table, rows->columns, values, CopyMode::Replace))
                     ++m_out.replacedHere;
@@ -346,10 +346,10 @@ VerifyOutcome verify_Server_Records(VerifyContext& c)
 {
     const TraceScope trace(QStringLiteral("TMain.verify_Server_Records"));
     Pass pass(c);
-    for (const SyncTable& spec : kTables) {
+    for (const SyncTable& synced : kTables) {
         if (pass.stopped())
             break;
-        pass.checkTable(spec);
+        pass.checkTable(synced);
     }
     VerifyOutcome out = pass.outcome();
     out.completed = !pass.stopped();
