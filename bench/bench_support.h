@@ -3,6 +3,7 @@
 // What the benchmarks share: the log sizes they run at, a dive log filled the way a diver
 // fills it (every field, with real-looking text), plain SQLite readers that read each column
 // as its field's type, and the memory and ratio counters every benchmark reports.
+#include "core/config_record.h"
 #include "store/engine/field_def.h"
 #include "store/engine/record_query.h"
 #include "store/engine/table.h"
@@ -23,6 +24,13 @@
 namespace zaf::bench {
 
 /// The log sizes every benchmark runs at.
+/// Logs "Jo" in, the diver whose log every window benchmark writes.
+inline void logInAsJo()
+{
+    config().userName = QStringLiteral("Jo");
+    config().userEmail = QStringLiteral("jo@example.org");
+}
+
 inline void logSizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(1000)->Arg(10000)->Arg(50000);

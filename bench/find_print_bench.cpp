@@ -35,12 +35,6 @@ namespace {
 using namespace zaf;
 using namespace zaf::bench;
 
-void logIn()
-{
-    config().userName = QStringLiteral("Jo");
-    config().userEmail = QStringLiteral("jo@example.org");
-}
-
 /// A home whose log holds `dives` dives of "Jo" (the first `graphs` of them with a dive
 /// computer record and its profile), written once per size.
 class LogHome {
@@ -48,7 +42,7 @@ public:
     LogHome(int dives, int graphs)
     {
         setProgramDirectory(m_dir.path());
-        logIn();
+        logInAsJo();
         QVector<QVariantList> rows = realisticLog(dives);
         const int stamp = store::schema::diveLog().fieldIndex(QStringLiteral("DiveStamp"));
         for (int n = 0; n < graphs; ++n)
@@ -96,7 +90,7 @@ private:
 void openLoggedIn(store::TData_Form& data)
 {
     data.DataCreate();
-    logIn();
+    logInAsJo();
     store::closeLogin(data);
 }
 

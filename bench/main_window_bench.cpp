@@ -38,7 +38,7 @@ public:
     explicit LongLogHome(int dives)
     {
         setProgramDirectory(m_dir.path());
-        logIn();
+        logInAsJo();
         store::TData_Form data;
         data.DataCreate();
         const QString jo = QStringLiteral("Jo"), mail = QStringLiteral("jo@example.org");
@@ -61,12 +61,6 @@ public:
             h = std::make_unique<LongLogHome>(dives);
         setProgramDirectory(h->m_dir.path());
         return *h;
-    }
-
-    static void logIn()
-    {
-        config().userName = QStringLiteral("Jo");
-        config().userEmail = QStringLiteral("jo@example.org");
     }
 
     QString logFile;
@@ -110,7 +104,7 @@ struct Session {
         data = std::make_unique<store::TData_Form>();
         main->setDataForm(data.get());
         data->DataCreate();
-        LongLogHome::logIn();
+        logInAsJo();
         store::closeLogin(*data);
         main->show();
         main->showPage(Page::DiveLog);

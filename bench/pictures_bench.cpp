@@ -32,19 +32,13 @@ namespace {
 using namespace zaf;
 using namespace zaf::bench;
 
-void logIn()
-{
-    config().userName = QStringLiteral("Jo");
-    config().userEmail = QStringLiteral("jo@example.org");
-}
-
 /// A home whose log holds `dives` dives of "Jo", written once per size.
 class StatisticsHome {
 public:
     explicit StatisticsHome(int dives)
     {
         setProgramDirectory(m_dir.path());
-        logIn();
+        logInAsJo();
         store::TData_Form data;
         data.DataCreate();
         const QVector<QVariantList> rows = realisticLog(dives);
@@ -96,7 +90,7 @@ void BM_StatisticsPage(benchmark::State& state)
     StatisticsHome& home = StatisticsHome::of(int(state.range(0)));
     store::TData_Form data;
     data.DataCreate();
-    logIn();
+    logInAsJo();
     store::closeLogin(data);
     gui::StatisticsPage page(data);
     page.resize(1000, 700);
@@ -119,7 +113,7 @@ void BM_StatisticsFigures(benchmark::State& state)
     StatisticsHome& home = StatisticsHome::of(int(state.range(0)));
     store::TData_Form data;
     data.DataCreate();
-    logIn();
+    logInAsJo();
     store::closeLogin(data);
     double total = 0;
     for (auto _ : state) {
@@ -137,7 +131,7 @@ public:
     PictureHome()
     {
         setProgramDirectory(m_dir.path());
-        logIn();
+        logInAsJo();
         QImage image(4000, 3000, QImage::Format_RGB32);
         QPainter p(&image);
         for (int y = 0; y < 3000; y += 100)
@@ -184,7 +178,7 @@ void BM_DiveWithTwelvePictures(benchmark::State& state)
     const Cache cache = Cache(state.range(0));
     store::TData_Form data;
     data.DataCreate();
-    logIn();
+    logInAsJo();
     store::closeLogin(data);
     gui::PictureStrip strip(data.DiveLog_DataSource, QStringLiteral("Bench"));
     strip.resize(1000, 220);
