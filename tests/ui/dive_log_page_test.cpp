@@ -157,6 +157,23 @@ TEST_F(DiveLogPageTest, TypingADiveDerivesItsFiguresAndTheFirstEntryIsStored)
     EXPECT_EQ(log()[fld::PSIUsed].asFloat(), 2500.0);
 }
 
+// A new diver's first dive is often stored by turning to the list rather than by leaving the
+// end time: the form that comes back must still offer Insert for the second dive.
+TEST_F(DiveLogPageTest, TheFirstDiveStoredByTurningToTheListOffersTheWholeNavigator)
+{
+    dive().enterPage();
+    ASSERT_EQ(log().state(), store::Table::State::Insert);
+    fill(diveField("DiveNumber"), QStringLiteral("1"));
+    fill(diveField("MaximumDepth"), QStringLiteral("60"));
+    ASSERT_NE(dive().navigator()->visibleButtons() & NavInsert, unsigned(NavInsert)) << "nothing stored yet";
+
+    dive().setTableViewShown(true);
+    dive().setTableViewShown(false);
+    EXPECT_EQ(log().recordCount(), 1);
+    EXPECT_EQ(dive().navigator()->visibleButtons(),
+              unsigned(NavFirst | NavPrior | NavNext | NavLast | NavInsert | NavDelete));
+}
+
 TEST_F(DiveLogPageTest, ANumberTypedWrongNeverReachesTheEntryInPartNorItsRules)
 {
     addEntry(QStringLiteral("Jo"), {{"Format", 0},

@@ -226,11 +226,31 @@ void beforePost(TData_Form& data, Table& log)
         format.setAsInteger(viewState().depthUnitCaption() == QLatin1String("Meters") ? 1 : 0);
 }
 
+/// Insert and Delete are offered once the log holds an entry.
+void offerNavigator(ViewState& view, Table& log)
+{
+    unsigned buttons = NavFirst | NavPrior | NavNext | NavLast;
+    if (!log.isEmpty())
+        buttons |= NavInsert | NavDelete;
+    view.setNavigatorButtons(Page::DiveLog, buttons);
+}
+
+/// A post does not move the cursor, so the first entry of a log stored other than by leaving
+/// its end time (turning to the list, say) would otherwise leave the form without Insert.
+void offerNavigatorOnItsPage(Table& log)
+{
+    ViewState& view = viewState();
+    if (view.currentPage() == Page::DiveLog && view.pageControlEnabled())
+        offerNavigator(view, log);
+}
+
 void afterPost(TData_Form& data, Table& log)
 {
     TraceScope trace(kAfterPost);
     if (BulkBatch* batch = data.bulkBatch())
         batch->afterLogPost(log, passesOwnDivesFilter(log), [&log] { return carriedFrom(log); });
+    else
+        offerNavigatorOnItsPage(log);
     userDiverTotals(data);
     if (isOwnRecord(log))
         addCompanionRecords(data, log);
@@ -251,10 +271,7 @@ void afterScroll(TData_Form& data, Table& log)
     ViewState& view = viewState();
     if (view.currentPage() == Page::DiveLog) {
         if (view.pageControlEnabled()) {
-            unsigned buttons = NavFirst | NavPrior | NavNext | NavLast;
-            if (!log.isEmpty())
-                buttons |= NavInsert | NavDelete;
-            view.setNavigatorButtons(Page::DiveLog, buttons);
+            offerNavigator(view, log);
             // The rate of an entry logged without one is worked out when it is shown. Only
             // the diver's own entries are touched, and only when there is something to work
             // it out with: an edit alone would mark the entry as changed for nothing.
