@@ -27,6 +27,7 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <stdexcept>
 
 using namespace zaf;
 using namespace zaf::test;
@@ -100,6 +101,21 @@ protected:
                         {"Location", "Bonaire"}, {"StartTime", QStringLiteral("2024-02-%1 09:00:00").arg(n, 2, 10, QLatin1Char('0'))},
                         {"EndTime", QStringLiteral("2024-02-%1 10:00:00").arg(n, 2, 10, QLatin1Char('0'))},
                         {"LastModified", "2024-03-01 12:00:00"}});
+    }
+    /// The kit's own sample records, as it loads them when it is made.
+    void loadKitSampleData()
+    {
+        QFile sample(QStringLiteral(ZAF_SOURCE_DIR "/tools/server_kit/database/sample_data.sql"));
+        ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+        QString sql;
+        for (const QString& line : QString::fromUtf8(sample.readAll()).split(QLatin1Char('\n')))
+            if (!line.startsWith(QLatin1String("--")))
+                sql += line + QLatin1Char('\n');
+        for (const QString& statement : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!statement.trimmed().isEmpty()) {
+                ASSERT_TRUE(raw->query(statement)) << raw->errorText().toStdString();
+            }
+        }
     }
     /// Stores a local record owned by Ann (a copy from the server, as a search makes).
     void putLocalOfAnn(store::Table& table, QHash<QString, QVariant> values)
@@ -288,19 +304,9 @@ TEST_F(SearchBoardTest, TheNewsCheckShowsANewMessageOnceAndAlertsAgainOnRequest)
 
 TEST_F(SearchBoardTest, TheKitsSampleDivesAreOfferedToANearlyEmptyLog)
 {
-    // The kit's own sample records, as it loads them when it is made.
-    QFile sample(QStringLiteral(ZAF_SOURCE_DIR "/tools/server_kit/database/sample_data.sql"));
-    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
-    QString sql;
-    for (const QString& line : QString::fromUtf8(sample.readAll()).split(QLatin1Char('\n')))
-        if (!line.startsWith(QLatin1String("--")))
-            sql += line + QLatin1Char('\n');
-    for (const QString& statement : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        if (!statement.trimmed().isEmpty()) {
-            ASSERT_TRUE(raw->query(statement)) << raw->errorText().toStdString();
-        }
-    }
-
+    loadKitSampleData();
+    if (HasFatalFailure())
+        return;
     config().enableRecordSharing = false;
     QList<int> helpTopics;
     setHelpHook([&helpTopics](int topic) { helpTopics << topic; });
@@ -330,6 +336,26 @@ TEST_F(SearchBoardTest, TheKitsSampleDivesAreOfferedToANearlyEmptyLog)
     // With two dives here the offer is not made again.
     configuration->OkClick();
     EXPECT_EQ(ui.questions.size(), 1);
+}
+
+// The copy of the sample dives turns record sharing on for itself; a copy that breaks off
+// must not leave the diver's records being sent to the server.
+TEST_F(SearchBoardTest, ASampleCopyThatBreaksOffLeavesRecordSharingAsItWas)
+{
+    loadKitSampleData();
+    if (HasFatalFailure())
+        return;
+    config().enableRecordSharing = false;
+    ui.answers = {Answer::Yes};
+    // The search breaks off as it starts, outside any wait on the server.
+    ui.onProcessEvents = [this] {
+        if (ui.statuses.value(ui.statuses.size() - 1) == QLatin1String("Searching."))
+            throw std::runtime_error("the store went away");
+    };
+    configuration->OkClick();
+    ui.onProcessEvents = nullptr;
+    EXPECT_EQ(ui.questions, QStringList{QStringLiteral("Would you like to download some sample data from the server?")});
+    EXPECT_FALSE(config().enableRecordSharing);
 }
 
 TEST_F(SearchBoardTest, GraphFetchesTheDiveComputerRecordOfAnotherDiversDive)

@@ -19,6 +19,7 @@
 #include "ui/search/search_page.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 namespace zaf::gui {
@@ -275,6 +276,7 @@ void SearchFeature::getDives()
     m_page->setRowLimit(QStringLiteral("500"));
     m_window.showPage(Page::Search);
     Button4Click();
+    // Then the page change rule, as after every command that shows a page.
     m_window.showPage(Page::Search);
 }
 
@@ -306,16 +308,21 @@ void SearchFeature::offerSampleData()
     // The help on the download stays up while it runs; the update check waits for it.
     appState().sampleDataRequested = true;
     showHelpTopic(help_topic::SampleDataDownload);
-    const bool sharing = config().enableRecordSharing;
-    // The sample dives are another diver's records: seen only with sharing on, for the copy.
-    config().enableRecordSharing = true;
-    for (const char* number : {"1", "2"}) {
-        setSearch(QStringLiteral("DiveLog"), {QStringLiteral("DiverName"), QStringLiteral("DiveNumber")},
-                  {QStringLiteral("Dive Log"), QLatin1String(number)});
-        Button4Click();
-        copyFirstRow(false);
+    {
+        // The sample dives are another diver's records: seen only with sharing on, for the
+        // copy. The diver's own switch, which decides what is sent, is put back however the
+        // copy ends.
+        const auto restore = qScopeGuard([sharing = config().enableRecordSharing] {
+            config().enableRecordSharing = sharing;
+        });
+        config().enableRecordSharing = true;
+        for (const char* number : {"1", "2"}) {
+            setSearch(QStringLiteral("DiveLog"), {QStringLiteral("DiverName"), QStringLiteral("DiveNumber")},
+                      {QStringLiteral("Dive Log"), QLatin1String(number)});
+            Button4Click();
+            copyFirstRow(false);
+        }
     }
-    config().enableRecordSharing = sharing;
     m_page->setTable(QString());
     m_window.showPage(Page::OthersLogs);
     m_data.OthersLog_Table.locate({QStringLiteral("DiverName"), QStringLiteral("DiveNumber")},
