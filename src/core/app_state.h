@@ -13,6 +13,7 @@ struct AppState {
     bool networkAvailable = false; ///< server and file transfer may be used
     int shutdownTicks = 0;         ///< watchdog ticks since the shutdown began
     double previousDiveEnd = 0;    ///< end of the diver's previous dive, as a day count
+    bool sampleDataRequested = false; ///< the sample dives were fetched; their help holds the update check
 };
 
 AppState& appState();

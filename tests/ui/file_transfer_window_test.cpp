@@ -1,5 +1,6 @@
 #include "core/trace.h"
 #include "support/ftp_kit.h"
+#include "ui/dialogs/help_window.h"
 #include "ui/server/file_transfer_window.h"
 #include "ui_fixture.h"
 
@@ -152,4 +153,17 @@ TEST_F(FileTransferWindow, ThePagesDownloadButtonsReachTheTransfers)
     perDive.first()->click();
     for (QPushButton* button : perDive)
         EXPECT_TRUE(button->isHidden());
+}
+
+// The update check waits for the configuration window, and for the help window only while it
+// shows the help on the sample data: other help leaves the check to run.
+TEST_F(FileTransferWindow, TheUpdateCheckWaitsForTheSampleDataHelpOnly)
+{
+    gui::HelpWindow help(data->ZAFHelp_Table, main.get());
+    help.show();
+    EXPECT_FALSE(transfer->updateCheckMustWait());
+    appState().sampleDataRequested = true;
+    EXPECT_TRUE(transfer->updateCheckMustWait());
+    help.hide();
+    EXPECT_FALSE(transfer->updateCheckMustWait());
 }

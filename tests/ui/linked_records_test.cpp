@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 
 namespace zaf::test {
@@ -49,14 +50,15 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    /// Appends and posts a record with these values, owned by Jo unless another email is given.
-    static void appendOwned(store::Table& table, Values values, const QString& email = kJoMail)
+    /// Appends and posts a record with these values, owned by Jo unless another owner is given.
+    static void appendOwned(store::Table& table, Values values, const QString& email = kJoMail,
+                            const QString& owner = kJo)
     {
         table.append();
         ASSERT_TRUE(table.isEditing()) << "the new record was refused";
         for (const auto& [name, value] : values)
             table.field(QLatin1String(name)).setValue(value);
-        table[fld::OwnerName].setAsString(kJo);
+        table[fld::OwnerName].setAsString(owner);
         table[fld::OwnerEmail].setAsString(email);
         table.post();
     }
@@ -79,9 +81,9 @@ protected:
     }
 
     /// Double clicks into the field's text, as the mouse does.
-    static void doubleClick(gui::LinkField* field)
+    static void doubleClick(gui::LinkField* field) { doubleClick(field->lineEdit()); }
+    static void doubleClick(QLineEdit* edit)
     {
-        QLineEdit* edit = field->lineEdit();
         const QPointF at(edit->width() / 2.0, edit->height() / 2.0);
         QMouseEvent event(QEvent::MouseButtonDblClick, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
@@ -218,6 +220,168 @@ TEST_F(LinkedRecordsTest, AChangeOfTheLinkedTableIsStoredBeforeTheMove)
     EXPECT_EQ(sites[fld::DiveSite].asString(), QStringLiteral("Salt Pier"));
     ASSERT_TRUE(sites.locate({QStringLiteral("DiveSite")}, {kDecoy}));
     EXPECT_EQ(sites[fld::Location].asString(), QStringLiteral("Curacao"));
+}
+
+// ---------------------------------------------------------------- offers to fetch a record
+
+const QString kAnn = QStringLiteral("Ann");
+const QString kAnnMail = QStringLiteral("ann@example.org");
+
+/// The link fixture with a picture of Jo's and an entry of Ann's among the others' logs, and
+/// the window's record download answered by a recorder instead of the server.
+class LinkOfferTest : public LinkedRecordsTest {
+protected:
+    void SetUp() override
+    {
+        LinkedRecordsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        appendOwned(data->Pictures_Table, {{"Title", QStringLiteral("Reef fish")}, {"FileName", QStringLiteral("jo_1.jpg")}});
+        appendOwned(data->OthersLog_Table,
+                    {{"DiverName", kAnn}, {"DiveNumber", 4}, {"DiveSite", QStringLiteral("Ann's Reef")},
+                     {"DiveOperation", QStringLiteral("Ann Divers")}, {"DiveMaster", QStringLiteral("Cy")}},
+                    kAnnMail, kAnn);
+        main->setRecordDownload([this](const gui::RecordRequest& request) {
+            requests << request;
+            return false;
+        });
+    }
+
+    store::Table& sourceOf(Page page)
+    {
+        if (page == Page::OthersLogs)
+            return data->OthersLog_Table;
+        if (page == Page::Pictures)
+            return data->Pictures_Table;
+        return sourceTable(page);
+    }
+
+    QVector<gui::RecordRequest> requests;
+};
+
+struct OfferCase {
+    const char* name;
+    friend void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+    Page from;
+    const char* widget;
+    const char* field; ///< set to `value` on Jo's record; null: Ann's entry holds the value
+    const char* value;
+    const char* noun;
+    const char* table;
+    QStringList fields;
+    QStringList values;
+};
+
+class LinkOfferCaseTest : public LinkOfferTest, public ::testing::WithParamInterface<OfferCase> {};
+
+// A name no local record has is offered for download only while internet functions are on;
+// the offer names the record as the question will and carries the criteria that find it.
+TEST_P(LinkOfferCaseTest, AnUnknownNameIsOfferedWithItsSearch)
+{
+    const OfferCase& c = GetParam();
+    store::Table& source = sourceOf(c.from);
+    main->showPage(c.from);
+    source.first();
+    // Typed, not stored: storing Jo's record would add the name to the linked table.
+    if (c.field) {
+        source.edit();
+        source.field(QLatin1String(c.field)).setAsString(QLatin1String(c.value));
+    }
+    auto* edit = main->recordPage(c.from)->findChild<QLineEdit*>(QLatin1String(c.widget));
+    auto* link = main->recordPage(c.from)->findChild<gui::LinkField*>(QLatin1String(c.widget));
+    ASSERT_TRUE(edit || link) << c.widget;
+    if (link)
+        edit = link->lineEdit();
+    ASSERT_EQ(edit->text(), QLatin1String(c.value));
+
+    config().enableInternet = false;
+    doubleClick(edit);
+    EXPECT_TRUE(requests.isEmpty()) << "offered with internet functions off";
+
+    config().enableInternet = true;
+    doubleClick(edit);
+    ASSERT_EQ(requests.size(), 1);
+    const gui::RecordRequest& request = requests.first();
+    EXPECT_EQ(request.noun, QLatin1String(c.noun));
+    EXPECT_EQ(request.table, QLatin1String(c.table));
+    EXPECT_EQ(request.fields, c.fields);
+    EXPECT_EQ(request.values, c.values);
+    EXPECT_EQ(main->currentPage(), c.from) << "nothing was fetched, so the page stays";
+    if (c.field)
+        source.cancel();
+}
+
+const QStringList kOwnerFields{"OwnerName", "OwnerEmail"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Offers, LinkOfferCaseTest,
+    ::testing::Values(
+        OfferCase{"DiveLogSite", Page::DiveLog, "DiveLog_DiveSite", "DiveSite", "Far Wall", "Dive Site", "DiveSite",
+                  {"DiveSite"}, {"Far Wall"}},
+        OfferCase{"DiveLogShop", Page::DiveLog, "DiveLog_DiveOperation", "DiveOperation", "Far Shop", "Dive Shop",
+                  "DiveResources", {"CompanyName"}, {"Far Shop"}},
+        OfferCase{"DiveLogBuddy", Page::DiveLog, "DiveLog_DiveBuddy3", "DiveBuddy3", "Bo", "Diver", "Divers",
+                  {"DiverName"}, {"Bo"}},
+        OfferCase{"TripAgent", Page::TripReport, "Trip_TravelAgent", "TravelAgent", "Far Travel", "Agent",
+                  "DiveResources", {"CompanyName"}, {"Far Travel"}},
+        OfferCase{"TripLodging", Page::TripReport, "Trip_Lodging", "Lodging", "Far Lodge", "Lodge", "DiveResources",
+                  {"CompanyName"}, {"Far Lodge"}},
+        OfferCase{"TripShop", Page::TripReport, "Trip_DiveShop", "DiveShop", "Far Shop", "Dive Shop", "DiveResources",
+                  {"CompanyName"}, {"Far Shop"}},
+        OfferCase{"EquipmentShopOfTheOwner", Page::Equipment, "Equipment_DiveShop", "DiveShop", "Far Shop",
+                  "Dive Shop", "DiveResources", {"CompanyName", "OwnerEmail"}, {"Far Shop", "jo@example.org"}},
+        OfferCase{"PictureSite", Page::Pictures, "Pictures_DiveSite", "DiveSite", "Far Wall", "Dive Site", "DiveSite",
+                  {"DiveSite"}, {"Far Wall"}},
+        OfferCase{"OthersDiverOfTheOwner", Page::OthersLogs, "OthersLog_DiverName", nullptr, "Ann", "Diver", "Divers",
+                  QStringList{"DiverName"} + kOwnerFields, {"Ann", "Ann", "ann@example.org"}},
+        OfferCase{"OthersSiteOfTheOwner", Page::OthersLogs, "OthersLog_DiveSite", nullptr, "Ann's Reef", "Dive Site",
+                  "DiveSite", QStringList{"DiveSite"} + kOwnerFields, {"Ann's Reef", "Ann", "ann@example.org"}},
+        OfferCase{"OthersShopOfTheOwner", Page::OthersLogs, "OthersLog_DiveOperation", nullptr, "Ann Divers",
+                  "Dive Shop", "DiveResources", QStringList{"CompanyName"} + kOwnerFields,
+                  {"Ann Divers", "Ann", "ann@example.org"}},
+        OfferCase{"OthersMasterByName", Page::OthersLogs, "OthersLog_DiveMaster", nullptr, "Cy", "Diver", "Divers",
+                  {"DiverName"}, {"Cy"}},
+        OfferCase{"OwnerBox", Page::OthersLogs, "OthersLog_OwnerName", nullptr, "Ann", "Diver", "Divers",
+                  {"DiverName"}, {"Ann"}}),
+    [](const ::testing::TestParamInfo<OfferCase>& c) { return std::string(c.param.name); });
+
+// A line of a trip's dive list names a dive of the trip's owner: Jo's own trip leads into Jo's
+// log, Ann's trip into the others' logs, and a dive neither log holds is offered for
+// download whatever the internet switch says.
+TEST_F(LinkOfferTest, ATripsDiveLineShowsTheOwnersDiveOrOffersIt)
+{
+    appendOwned(data->Travel_Table, {{"TripNumber", 2}, {"Location", QStringLiteral("Curacao")},
+                                     {"Dives", QStringLiteral("4 - Ann's Reef\n5 - Gone")}},
+                kAnnMail, kAnn);
+    config().enableInternet = false;
+    auto* list = main->recordPage(Page::TripReport)->findChild<QListWidget*>(QStringLiteral("TripDivesList"));
+    ASSERT_NE(list, nullptr);
+    auto openLine = [&](int row) {
+        main->showPage(Page::TripReport);
+        ASSERT_LT(row, list->count());
+        Q_EMIT list->itemDoubleClicked(list->item(row));
+    };
+
+    ASSERT_TRUE(data->Travel_Table.locate({QStringLiteral("TripNumber")}, {1}));
+    setField(data->Travel_Table, "Dives", QStringLiteral("1 - Salt Pier"));
+    openLine(0);
+    EXPECT_EQ(main->currentPage(), Page::DiveLog);
+    EXPECT_EQ(data->DiveLog_Table[fld::DiveNumber].asInteger(), 1);
+
+    ASSERT_TRUE(data->Travel_Table.locate({QStringLiteral("TripNumber")}, {2}));
+    openLine(0);
+    EXPECT_EQ(main->currentPage(), Page::OthersLogs);
+    EXPECT_EQ(data->OthersLog_Table[fld::DiverName].asString(), kAnn);
+    EXPECT_EQ(data->OthersLog_Table[fld::DiveNumber].asInteger(), 4);
+    EXPECT_TRUE(requests.isEmpty());
+
+    openLine(1);
+    EXPECT_EQ(main->currentPage(), Page::TripReport);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].noun, QStringLiteral("Dive"));
+    EXPECT_EQ(requests[0].table, QStringLiteral("DiveLog"));
+    EXPECT_EQ(requests[0].fields, (QStringList{"DiverName", "DiveNumber"}));
+    EXPECT_EQ(requests[0].values, (QStringList{"Ann", "5"}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "core/app_state.h"
 #include "core/config_record.h"
 #include "core/day_count.h"
+#include "core/new_diver.h"
 #include "server/server_schema.h"
 #include "server/server_statements.h"
 #include "store/field_names.h"
@@ -13,15 +15,19 @@
 #include "ui/search/search_page.h"
 #include "ui/server/file_transfer_window.h"
 #include "ui/server/server_commands.h"
+#include "ui/widgets/bound_widgets.h"
 #include "ui_fixture.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <stdexcept>
 
 using namespace zaf;
 using namespace zaf::test;
@@ -95,6 +101,39 @@ protected:
                         {"Location", "Bonaire"}, {"StartTime", QStringLiteral("2024-02-%1 09:00:00").arg(n, 2, 10, QLatin1Char('0'))},
                         {"EndTime", QStringLiteral("2024-02-%1 10:00:00").arg(n, 2, 10, QLatin1Char('0'))},
                         {"LastModified", "2024-03-01 12:00:00"}});
+    }
+    /// The kit's own sample records, as it loads them when it is made.
+    void loadKitSampleData()
+    {
+        QFile sample(QStringLiteral(ZAF_SOURCE_DIR "/tools/server_kit/database/sample_data.sql"));
+        ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+        QString sql;
+        for (const QString& line : QString::fromUtf8(sample.readAll()).split(QLatin1Char('\n')))
+            if (!line.startsWith(QLatin1String("--")))
+                sql += line + QLatin1Char('\n');
+        for (const QString& statement : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!statement.trimmed().isEmpty()) {
+                ASSERT_TRUE(raw->query(statement)) << raw->errorText().toStdString();
+            }
+        }
+    }
+    /// Stores a local record owned by Ann (a copy from the server, as a search makes).
+    void putLocalOfAnn(store::Table& table, QHash<QString, QVariant> values)
+    {
+        table.append();
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            table.field(it.key()).setValue(it.value());
+        table[fld::OwnerName].setAsString("Ann");
+        table[fld::OwnerEmail].setAsString("ann@example.org");
+        table.post();
+    }
+    /// Double clicks into a line edit, as the mouse does.
+    static void doubleClick(QLineEdit* edit)
+    {
+        const QPointF at(edit->width() / 2.0, edit->height() / 2.0);
+        QMouseEvent event(QEvent::MouseButtonDblClick, at, edit->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &event);
     }
     template <typename W>
     W* child(QObject* parent, const char* name)
@@ -265,23 +304,29 @@ TEST_F(SearchBoardTest, TheNewsCheckShowsANewMessageOnceAndAlertsAgainOnRequest)
 
 TEST_F(SearchBoardTest, TheKitsSampleDivesAreOfferedToANearlyEmptyLog)
 {
-    // The kit's own sample records, as it loads them when it is made.
-    QFile sample(QStringLiteral(ZAF_SOURCE_DIR "/tools/server_kit/database/sample_data.sql"));
-    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
-    QString sql;
-    for (const QString& line : QString::fromUtf8(sample.readAll()).split(QLatin1Char('\n')))
-        if (!line.startsWith(QLatin1String("--")))
-            sql += line + QLatin1Char('\n');
-    for (const QString& statement : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        if (!statement.trimmed().isEmpty()) {
-            ASSERT_TRUE(raw->query(statement)) << raw->errorText().toStdString();
-        }
-    }
-
+    loadKitSampleData();
+    if (HasFatalFailure())
+        return;
     config().enableRecordSharing = false;
+    QList<int> helpTopics;
+    setHelpHook([&helpTopics](int topic) { helpTopics << topic; });
+    const auto forgetHook = qScopeGuard([] { setHelpHook({}); });
+    // The help on the offer shows beside the question; No fetches nothing.
+    ui.answers = {Answer::No};
+    configuration->OkClick();
+    EXPECT_EQ(ui.questions, QStringList{QStringLiteral("Would you like to download some sample data from the server?")});
+    EXPECT_EQ(helpTopics, QList<int>{9000});
+    EXPECT_EQ(data->OthersLog_Table.recordCount(), 0);
+    EXPECT_FALSE(appState().sampleDataRequested);
+
+    // Yes: the help on the download follows, and the update check waits while it shows.
+    helpTopics.clear();
+    ui.questions.clear();
     ui.answers = {Answer::Yes};
     configuration->OkClick();
     EXPECT_EQ(ui.questions.value(0), QStringLiteral("Would you like to download some sample data from the server?"));
+    EXPECT_EQ(helpTopics, (QList<int>{9000, 9001}));
+    EXPECT_TRUE(appState().sampleDataRequested);
     EXPECT_EQ(main->currentPage(), Page::OthersLogs);
     EXPECT_EQ(data->OthersLog_Table.recordCount(), 2);
     EXPECT_EQ(data->OthersLog_Table[fld::DiverName].asString(), QStringLiteral("Dive Log"));
@@ -291,6 +336,26 @@ TEST_F(SearchBoardTest, TheKitsSampleDivesAreOfferedToANearlyEmptyLog)
     // With two dives here the offer is not made again.
     configuration->OkClick();
     EXPECT_EQ(ui.questions.size(), 1);
+}
+
+// The copy of the sample dives turns record sharing on for itself; a copy that breaks off
+// must not leave the diver's records being sent to the server.
+TEST_F(SearchBoardTest, ASampleCopyThatBreaksOffLeavesRecordSharingAsItWas)
+{
+    loadKitSampleData();
+    if (HasFatalFailure())
+        return;
+    config().enableRecordSharing = false;
+    ui.answers = {Answer::Yes};
+    // The search breaks off as it starts, outside any wait on the server.
+    ui.onProcessEvents = [this] {
+        if (ui.statuses.value(ui.statuses.size() - 1) == QLatin1String("Searching."))
+            throw std::runtime_error("the store went away");
+    };
+    configuration->OkClick();
+    ui.onProcessEvents = nullptr;
+    EXPECT_EQ(ui.questions, QStringList{QStringLiteral("Would you like to download some sample data from the server?")});
+    EXPECT_FALSE(config().enableRecordSharing);
 }
 
 TEST_F(SearchBoardTest, GraphFetchesTheDiveComputerRecordOfAnotherDiversDive)
@@ -309,4 +374,89 @@ TEST_F(SearchBoardTest, GraphFetchesTheDiveComputerRecordOfAnotherDiversDive)
     // A record the server does not have is told, not fetched.
     EXPECT_TRUE(search->fetchDiveComputerRecord("1999-01-01 00:00", "Ann"));
     EXPECT_EQ(ui.statuses.last(), QStringLiteral("No Records found matching the search."));
+}
+
+// "Get Dives" on another diver's record lists that diver's shared dives on the Search page.
+TEST_F(SearchBoardTest, GetDivesListsTheShownDiversSharedDives)
+{
+    annsDive(1);
+    annsDive(2);
+    put("DiveLog", {{"DiverName", "Ann"}, {"DiveNumber", "3"}, {"OwnerName", "Ann"}, {"OwnerEmail", "ann@example.org"},
+                    {"Shared", "0"}, {"CopyOnServer", "0"}, {"StartTime", "2024-02-03 09:00:00"},
+                    {"LastModified", "2024-03-01 12:00:00"}});
+    put("DiveLog", {{"DiverName", "Ann Other"}, {"DiveNumber", "1"}, {"OwnerName", "Ann Other"},
+                    {"OwnerEmail", "other@example.org"}, {"Shared", "1"}, {"CopyOnServer", "0"},
+                    {"StartTime", "2024-02-04 09:00:00"}, {"LastModified", "2024-03-01 12:00:00"}});
+    store::Table& divers = data->Divers_Table;
+    putLocalOfAnn(divers, {{"DiverName", "Ann"}});
+    main->showPage(Page::Divers);
+    auto* getDives = child<QPushButton>(main.get(), "GetDivesButton");
+    ASSERT_NE(getDives, nullptr);
+
+    ASSERT_TRUE(divers.locate({"DiverName"}, {"Jo"}));
+    EXPECT_TRUE(getDives->isHidden()) << "Jo's own dives are here already";
+    ASSERT_TRUE(divers.locate({"DiverName"}, {"Ann"}));
+    ASSERT_FALSE(getDives->isHidden());
+    getDives->click();
+
+    EXPECT_EQ(main->currentPage(), Page::Search);
+    gui::SearchPage& page = search->page();
+    EXPECT_EQ(page.table(), QStringLiteral("DiveLog"));
+    EXPECT_EQ(child<QComboBox>(&page, "ComboBox5")->currentText(), QStringLiteral("500"));
+    auto* grid = child<QTableWidget>(&page, "strGrid");
+    ASSERT_EQ(grid->rowCount(), 2) << "Ann's shared dives, not the unshared one nor another diver's";
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(grid->item(row, 0)->text(), QStringLiteral("Ann"));
+        EXPECT_EQ(grid->item(row, 1)->text(), QString::number(row + 1));
+    }
+}
+
+// A dive site typed into Jo's dive that Jo does not have (storing the dive would make it one
+// of Jo's sites): Yes fetches Ann's shared site, its name's apostrophe and all, and shows it;
+// once it is here the double click shows it without asking. No leaves a site on the server.
+TEST_F(SearchBoardTest, AnUnknownSiteOfADiveIsOfferedAndFetched)
+{
+    for (const char* name : {"Ann's Reef", "Ann's Wall"})
+        put("DiveSite", {{"DiveSite", name}, {"Location", "Bonaire"}, {"OwnerName", "Ann"},
+                         {"OwnerEmail", "ann@example.org"}, {"Shared", "1"}, {"CopyOnServer", "0"},
+                         {"LastModified", "2024-03-01 12:00:00"}});
+    store::Table& log = data->DiveLog_Table;
+    log.append();
+    log[fld::DiveNumber].setAsInteger(1);
+    log.post();
+    main->showPage(Page::DiveLog);
+    auto* site = child<gui::LinkField>(main.get(), "DiveLog_DiveSite");
+    ASSERT_NE(site, nullptr);
+    auto typeSite = [&](const char* name) {
+        log.edit();
+        log[fld::DiveSite].setAsString(QLatin1String(name));
+        ASSERT_EQ(site->currentText(), QLatin1String(name));
+    };
+    const QString question =
+        QStringLiteral("No local data found on this Dive Site.  Would you like to download the data from the server now?");
+    store::Table& sites = data->DiveSite_Table;
+
+    typeSite("Ann's Reef");
+    ui.answers = {Answer::Yes};
+    doubleClick(site->lineEdit());
+    EXPECT_EQ(ui.questions, QStringList{question});
+    EXPECT_EQ(main->currentPage(), Page::DiveSites);
+    EXPECT_EQ(sites[fld::DiveSite].asString(), QStringLiteral("Ann's Reef"));
+    EXPECT_EQ(sites[fld::OwnerName].asString(), QStringLiteral("Ann"));
+    EXPECT_EQ(sites[fld::Location].asString(), QStringLiteral("Bonaire"));
+    EXPECT_TRUE(search->page().table().isEmpty()) << "the Search page is left empty";
+
+    main->showPage(Page::DiveLog);
+    ASSERT_EQ(site->currentText(), QStringLiteral("Ann's Reef"));
+    doubleClick(site->lineEdit());
+    EXPECT_EQ(ui.questions.size(), 1);
+    EXPECT_EQ(main->currentPage(), Page::DiveSites);
+
+    main->showPage(Page::DiveLog);
+    typeSite("Ann's Wall");
+    ui.answers = {Answer::No};
+    doubleClick(site->lineEdit());
+    EXPECT_EQ(ui.questions, (QStringList{question, question}));
+    EXPECT_EQ(main->currentPage(), Page::DiveLog);
+    EXPECT_FALSE(sites.locate({"DiveSite", "OwnerName"}, {"Ann's Wall", "Ann"}));
 }

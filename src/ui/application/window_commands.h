@@ -46,7 +46,8 @@ enum class PageButton {
     DiverPictureDownload,      ///< "Button38" on Divers
     EquipmentPictureDownload,  ///< "Button47" on Equipment
     DivePicturesDownload,      ///< "Button32" on the Dive Log
-    OthersDivePicturesDownload ///< "Button32" on Others' Logs
+    OthersDivePicturesDownload, ///< "Button32" on Others' Logs
+    GetDives                   ///< "Get Dives" on the Divers page's "Dives" sub-page
 };
 
 } // namespace zaf::gui

@@ -2,6 +2,7 @@
 
 #include "core/progress.h"
 #include "core/view_state.h"
+#include "ui/application/record_request.h"
 #include "ui/application/window_commands.h"
 
 #include <QString>
@@ -43,6 +44,9 @@ public:
     /// How "Graph" fetches the dive computer record (by dive stamp and owner) of a dive when
     /// this computer does not hold it; true when it could be fetched. Unset: it cannot.
     virtual void setDiveComputerFetch(std::function<bool(const QString& diveStamp, const QString& owner)> fetch) = 0;
+    /// How the record pages fetch a record they name but this computer does not hold (the
+    /// offer after a double click on a link). Unset: a link only looks among the local records.
+    virtual void setRecordDownload(RecordDownload download) = 0;
     virtual void setPageControlEnabled(bool enabled) = 0;
     virtual void showConfiguration() = 0;
     virtual void showLogin() = 0;

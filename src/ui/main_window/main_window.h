@@ -120,6 +120,7 @@ public:
     {
         m_diveComputerFetch = std::move(fetch);
     }
+    void setRecordDownload(RecordDownload download) override { m_recordDownload = std::move(download); }
 
     /// One tick of the shutdown watchdog (`Timer7`).
     void Timer7Timer();
@@ -231,6 +232,7 @@ private:
     ErrorHandler* m_errorHandler = nullptr;
     FeatureList* m_features = nullptr;
     std::function<bool(const QString&, const QString&)> m_diveComputerFetch;
+    RecordDownload m_recordDownload;
     QAction* m_commands[kWindowCommandCount] = {};
     int m_operationDepth = 0;
     static constexpr int kNoCount = 1 << 30;

@@ -16,6 +16,7 @@
 #include "ui/pages/dive_site_page.h"
 #include "ui/pages/divers_page.h"
 #include "ui/pages/equipment_page.h"
+#include "ui/pages/linked_records.h"
 #include "ui/application/error_handler.h"
 #include "ui/dialogs/menu_editor.h"
 #include "ui/pages/others_log_page.h"
@@ -78,6 +79,10 @@ void TMain::buildRecordPages()
         page->setNavigatorButtons(navigatorButtonsOf(page->page()));
         m_pages->widget(int(page->page()))->layout()->addWidget(page);
         wireRecordPage(page);
+        // The feature that fetches records may come and go while the pages stay.
+        page->setRecordDownload([this](const RecordRequest& request) { return m_recordDownload && m_recordDownload(request); });
+        // Every "Owner" box names a diver, whose record it leads to.
+        installOwnerLink(*page, *m_data);
     };
     m_diveLogPage = new DiveLogPage(d, this);
     m_othersLogPage = new OthersLogPage(d, this);

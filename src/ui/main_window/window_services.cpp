@@ -50,6 +50,7 @@ QPushButton* TMain::pageButton(PageButton button)
     case PageButton::EquipmentPictureDownload: return onPage(Page::Equipment, "Button47");
     case PageButton::DivePicturesDownload: return onPage(Page::DiveLog, "Button32");
     case PageButton::OthersDivePicturesDownload: return onPage(Page::OthersLogs, "Button32");
+    case PageButton::GetDives: return onPage(Page::Divers, "GetDivesButton");
     }
     return nullptr;
 }

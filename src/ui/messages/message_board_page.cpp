@@ -8,6 +8,7 @@
 #include "store/field_names.h"
 #include "store/rules/data_form.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -57,6 +58,12 @@ MessageBoardPage::MessageBoardPage(store::TData_Form& tables, QWidget* parent) :
     m_tree->setSortingEnabled(true);
     m_tree->sortByColumn(0, Qt::AscendingOrder);
     top->addWidget(m_tree, 1);
+    m_sort = new QComboBox(this);
+    m_sort->setObjectName(QStringLiteral("SortBox"));
+    m_sort->setEditable(true);
+    m_sort->setEnabled(false);
+    m_sort->setVisible(false);
+    resetSortBox();
     column->addLayout(top, 3);
 
     auto* fields = new QFormLayout;
@@ -96,6 +103,11 @@ void MessageBoardPage::selectSection(const QString& section)
     const QList<QListWidgetItem*> items = m_sections->findItems(section, Qt::MatchExactly);
     if (!items.isEmpty())
         m_sections->setCurrentItem(items.first());
+}
+
+void MessageBoardPage::resetSortBox()
+{
+    m_sort->setCurrentText(QStringLiteral("Sort by"));
 }
 
 void MessageBoardPage::ListBox3Click()

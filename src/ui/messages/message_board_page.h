@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -32,6 +33,8 @@ public:
     void create_tree();
     /// `TreeView1Click`: shows the message of the chosen node.
     void TreeView1Click();
+    /// Puts "Sort by" back into the sort box, as each entry to the page does.
+    void resetSortBox();
 
     QPushButton* fetchButton() const { return m_fetch; }
     QPushButton* postButton() const { return m_post; }
@@ -42,6 +45,9 @@ private:
     store::TData_Form& m_data;
     QListWidget* m_sections;
     QTreeWidget* m_tree;
+    /// Hidden and inactive: the tree keeps each level sorted by its text, so there is no
+    /// other order to choose; the box only keeps its caption.
+    QComboBox* m_sort;
     QPushButton* m_fetch;
     QPushButton* m_post;
     QPushButton* m_reply;

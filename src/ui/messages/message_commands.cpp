@@ -56,6 +56,7 @@ void MessagesFeature::pageEntered(Page page)
     if (page != Page::MessageBoard)
         return;
     m_page->fillSections();
+    m_page->resetSortBox();
     server::ServerSession& session = m_server.session;
     if (!session.connected())
         server::check_server_login(m_server);

@@ -186,11 +186,20 @@ DiversPage::DiversPage(store::TData_Form& dataForm, QWidget* parent)
     wireRecordPicture(*m_picturePanel, dataForm, dataForm.Divers_Table, attachToDiver);
     m_tabs->addTab(m_picturePanel, tr("Picture"));
 
+    auto* divesPanel = new QWidget(m_tabs);
+    auto* divesColumn = new QVBoxLayout(divesPanel);
+    divesColumn->setContentsMargins(0, 0, 0, 0);
     m_dives = new TableGrid(dataForm.divers_log_DataSource,
-                            {{fld::DiveNumber, tr("Dive#"), 60}, {fld::DiveSite, QString(), 300}}, m_tabs);
+                            {{fld::DiveNumber, tr("Dive#"), 60}, {fld::DiveSite, QString(), 300}}, divesPanel);
     m_dives->setObjectName(QStringLiteral("DiverDivesGrid"));
     connect(m_dives, &TableGrid::rowDoubleClicked, this, &DiversPage::openDive);
-    m_tabs->addTab(m_dives, tr("Dives"));
+    divesColumn->addWidget(m_dives, 1);
+    // Another diver's shared dives are on the server; the search feature takes the button up.
+    m_getDives = new QPushButton(tr("Get Dives"), divesPanel);
+    m_getDives->setObjectName(QStringLiteral("GetDivesButton"));
+    m_getDives->setVisible(false);
+    divesColumn->addWidget(m_getDives, 0, Qt::AlignLeft);
+    m_tabs->addTab(divesPanel, tr("Dives"));
 
     auto* emergencyPanel = new QWidget(m_tabs);
     FieldForm emergency(emergencyPanel, binder(), kPrefix);
@@ -266,6 +275,8 @@ void DiversPage::setControlShown(PageControl control, bool shown)
         m_addCertification->setVisible(shown);
     else if (control == PageControl::DeleteDiver)
         m_deleteCertification->setVisible(shown);
+    else if (control == PageControl::GetDives)
+        m_getDives->setVisible(shown);
     else
         RecordPage::setControlShown(control, shown);
 }

@@ -37,7 +37,8 @@ public:
     bool showPicture(const QString& filePath) override;
     /// Offers "Add Picture" or "Download Picture" under the empty picture frame.
     void setPictureAction(PictureAction action) override;
-    /// "Add" and "Delete" of the certifications (AddDiver, DeleteDiver); the rest as every page.
+    /// "Add" and "Delete" of the certifications (AddDiver, DeleteDiver) and "Get Dives"; the
+    /// rest as every page.
     void setControlShown(PageControl control, bool shown) override;
     /// Refills the certification grid (and the total dive time) from the shown diver.
     void refreshCertifications();
@@ -66,6 +67,7 @@ private:
     QPushButton* m_weightUnit = nullptr;
     QPushButton* m_addCertification = nullptr;
     QPushButton* m_deleteCertification = nullptr;
+    QPushButton* m_getDives = nullptr;
     QLineEdit* m_totalTime = nullptr;
 };
 

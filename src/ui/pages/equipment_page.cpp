@@ -34,7 +34,8 @@ EquipmentPage::EquipmentPage(store::TData_Form& dataForm, QWidget* parent)
     form.text(fld::Size, QStringLiteral("Size"), 1, 3);
     form.text(fld::Warranty, QStringLiteral("Warranty"), 1, 4, 2);
     form.link(fld::DiveShop, QStringLiteral("Purchased From"), m_shops.get(), true, 2, 0, 2);
-    installRecordLinks(*this, dataForm, {{fld::DiveShop, LinkedTable::DiveResources}});
+    // The shop an item was bought from is searched among the records of the item's owner.
+    installRecordLinks(*this, dataForm, {{fld::DiveShop, LinkedTable::DiveResources, {}, {fld::OwnerEmail}}});
     auto* date = form.text(fld::Date, QStringLiteral("Purchase Date"), 2, 2, 2);
     date->setToolTip(QStringLiteral("Dbl Click to pick a date"));
     binder().onDoubleClick(fld::Date, [this] { calc::pickDateTime(table(), fld::Date); });

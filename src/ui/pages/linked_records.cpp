@@ -13,24 +13,27 @@ namespace zaf::gui {
 
 namespace {
 
-/// Where the records of a linked table live: its table, its key field and its page.
+/// Where the records of a linked table live: its table (local and on the server), its key
+/// field, its page and how an offer to fetch one calls it.
 struct LinkedTableInfo {
     store::Table store::TData_Form::*table;
+    const char* serverTable;
     const char* key;
     Page page;
+    const char* noun;
 };
 
 LinkedTableInfo infoOf(LinkedTable to)
 {
     switch (to) {
     case LinkedTable::Divers:
-        return {&store::TData_Form::Divers_Table, "DiverName", Page::Divers};
+        return {&store::TData_Form::Divers_Table, "Divers", "DiverName", Page::Divers, "Diver"};
     case LinkedTable::DiveSites:
-        return {&store::TData_Form::DiveSite_Table, "DiveSite", Page::DiveSites};
+        return {&store::TData_Form::DiveSite_Table, "DiveSite", "DiveSite", Page::DiveSites, "Dive Site"};
     case LinkedTable::DiveResources:
         break;
     }
-    return {&store::TData_Form::DiveResources_Table, "CompanyName", Page::DiveResources};
+    return {&store::TData_Form::DiveResources_Table, "DiveResources", "CompanyName", Page::DiveResources, "Dive Shop"};
 }
 
 /// The text a field shows now: what was typed counts, though it is not written back yet.
@@ -43,6 +46,31 @@ QString shownText(RecordPage& page, const QString& field)
         return edit->text();
     store::Table& table = page.table();
     return table.isOpen() ? table.field(field).asString() : QString();
+}
+
+/// The server search for the record a link names: the linked table's key = the name, then
+/// the link's further fields with the values the page's record holds.
+RecordRequest requestFor(RecordPage& page, const RecordLink& link, const QString& name)
+{
+    const LinkedTableInfo info = infoOf(link.to);
+    RecordRequest request{link.noun.isEmpty() ? QLatin1String(info.noun) : link.noun, QLatin1String(info.serverTable),
+                          {QLatin1String(info.key)}, {name}};
+    store::Table& table = page.table();
+    for (const store::FieldName& field : link.alsoMatch) {
+        request.fields << field.toString();
+        request.values << (table.isOpen() ? table.field(field).asString() : QString());
+    }
+    return request;
+}
+
+void followLink(RecordPage& page, store::TData_Form& data, const RecordLink& link)
+{
+    const QString name = shownText(page, link.field);
+    // A blank field names nothing, here or on the server.
+    if (name.trimmed().isEmpty() || showLinkedRecord(data, link.to, name))
+        return;
+    if (config().enableInternet)
+        page.offerRecordDownload(requestFor(page, link, name));
 }
 
 } // namespace
@@ -60,26 +88,37 @@ bool showLinkedRecord(store::TData_Form& data, LinkedTable to, const QString& na
     return true;
 }
 
-bool showOwnDive(store::TData_Form& data, const QString& diveNumber)
+void showTripDive(RecordPage& page, store::TData_Form& data, const QString& owner, const QString& diveNumber)
 {
     bool isNumber = false;
     const qint64 number = diveNumber.trimmed().toLongLong(&isNumber);
-    store::Table& log = data.DiveLog_Table;
-    if (!isNumber || !log.isOpen() ||
-        !log.locate({fld::DiverName, fld::DiveNumber}, {config().userName, number}))
-        return false;
-    viewState().showPage(Page::DiveLog);
-    return true;
+    if (!isNumber)
+        return;
+    const QStringList key{fld::DiverName, fld::DiveNumber};
+    const QVariantList values{owner, number};
+    if (data.DiveLog_Table.isOpen() && data.DiveLog_Table.locate(key, values)) {
+        viewState().showPage(Page::DiveLog);
+        return;
+    }
+    if (data.OthersLog_Table.isOpen() && data.OthersLog_Table.locate(key, values)) {
+        viewState().showPage(Page::OthersLogs);
+        return;
+    }
+    // A trip names its own dives: the offer does not wait for the internet switch.
+    page.offerRecordDownload({QStringLiteral("Dive"), QStringLiteral("DiveLog"), key, {owner, QString::number(number)}});
 }
 
 void installRecordLinks(RecordPage& page, store::TData_Form& data, const QVector<RecordLink>& links)
 {
     for (const RecordLink& link : links) {
         // The binder reports what a look-up throws, as it does for every rule of a field.
-        page.binder().onDoubleClick(link.field, [&page, &data, link] {
-            showLinkedRecord(data, link.to, shownText(page, link.field));
-        });
+        page.binder().onDoubleClick(link.field, [&page, &data, link] { followLink(page, data, link); });
     }
+}
+
+void installOwnerLink(RecordPage& page, store::TData_Form& data)
+{
+    installRecordLinks(page, data, {{fld::OwnerName, LinkedTable::Divers}});
 }
 
 } // namespace zaf::gui

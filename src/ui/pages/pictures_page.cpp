@@ -4,6 +4,7 @@
 #include "core/ui.h"
 #include "store/rules/data_form.h"
 #include "ui/application/slot_errors.h"
+#include "ui/pages/linked_records.h"
 #include "ui/pages/page_pieces.h"
 #include "ui/pictures/picture_commands.h"
 #include "ui/pictures/picture_panel.h"
@@ -26,6 +27,7 @@ PicturesPage::PicturesPage(store::TData_Form& dataForm, QPushButton* screenSaver
     m_title = form.text(fld::Title, QStringLiteral("Title"), 0, 0, 2);
     form.text(fld::Location, QStringLiteral("Location"), 1, 0);
     form.text(fld::DiveSite, QStringLiteral("Dive Site"), 1, 1);
+    installRecordLinks(*this, dataForm, {{fld::DiveSite, LinkedTable::DiveSites}});
     auto* when = form.text(fld::DateTime, QStringLiteral("Date / Time"), 2, 0);
     when->setToolTip(QStringLiteral("Dbl Click to pick a date"));
     binder().onDoubleClick(fld::DateTime, [this] { calc::pickDateTime(table(), fld::DateTime); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/view_state.h"
+#include "ui/application/record_request.h"
 #include "ui/widgets/record_binder.h"
 #include "store/field_names.h"
 #include "ui/widgets/table_grid.h"
@@ -131,6 +132,12 @@ public:
     /// posted): restrict its lists, start a record on an empty table, run its scroll rule.
     virtual void enterPage() {}
 
+    /// How the page's links fetch a record that is not stored here (the window sets it).
+    void setRecordDownload(RecordDownload download) { m_recordDownload = std::move(download); }
+    /// Offers the diver to fetch the record from the server; false when nothing was fetched,
+    /// also when nothing can fetch records.
+    bool offerRecordDownload(const RecordRequest& request) const { return m_recordDownload && m_recordDownload(request); }
+
     /// "Take Ownership" (in the bottom bar, hidden until the rules show it): makes the shown
     /// record the logged-in diver's. Named "<navigator name>_TakeOwnership".
     QPushButton* takeOwnershipButton() const { return m_takeOwnership; }
@@ -154,6 +161,7 @@ private:
     QWidget* m_list = nullptr; ///< a page's own list in place of the grid; null for none
     std::function<void()> m_listShown, m_listLeaving;
     QPushButton* m_takeOwnership = nullptr;
+    RecordDownload m_recordDownload;
     QWidget* m_bar;
     QPixmap m_background;
     QPixmap m_scaledBackground; ///< m_background scaled to cover the page at its last size

@@ -62,9 +62,9 @@ TripReportPage::TripReportPage(store::TData_Form& dataForm, QWidget* parent)
     fields.link(fld::DiveShop, tr("Dive Shop"), m_companies.get(), true, 2, 0, 2);
     fields.link(fld::Lodging, tr("Lodging"), m_companies.get(), true, 2, 2, 3);
     installRecordLinks(*this, m_data,
-                       {{fld::TravelAgent, LinkedTable::DiveResources},
+                       {{fld::TravelAgent, LinkedTable::DiveResources, QStringLiteral("Agent")},
                         {fld::DiveShop, LinkedTable::DiveResources},
-                        {fld::Lodging, LinkedTable::DiveResources}});
+                        {fld::Lodging, LinkedTable::DiveResources, QStringLiteral("Lodge")}});
     const char* const costCaptions[] = {"Room Rate", "Air Fare", "Dive Cost", "Meal Cost", "Misc. Cost"};
     for (int i = 0; i < 5; ++i) {
         fields.text(kCosts[i], tr(costCaptions[i]), 3, i);
@@ -88,9 +88,11 @@ TripReportPage::TripReportPage(store::TData_Form& dataForm, QWidget* parent)
     m_dives = new QListWidget(divesPanel);
     m_dives->setObjectName(QStringLiteral("TripDivesList"));
     m_dives->installEventFilter(this);
-    // A line of the list stands for one of the diver's own dives: a double click shows it.
+    // A line of the list stands for one of the trip owner's dives: a double click shows it.
     connect(m_dives, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        runReported([&] { showOwnDive(m_data, store::diveNumberOfChoice(item->text())); });
+        runReported([&] {
+            showTripDive(*this, m_data, table()[fld::OwnerName].asString(), store::diveNumberOfChoice(item->text()));
+        });
     });
     divesLayout->addWidget(m_dives);
     auto* buttons = new QHBoxLayout;

@@ -1,7 +1,9 @@
 #include "ui/search/search_commands.h"
 
+#include "core/app_state.h"
 #include "core/cancel_flag.h"
 #include "core/config_record.h"
+#include "core/new_diver.h"
 #include "core/trace.h"
 #include "core/ui.h"
 #include "server/record_copy.h"
@@ -13,9 +15,11 @@
 #include "store/rules/data_form.h"
 #include "ui/application/window_services.h"
 #include "ui/dialogs/configuration_form.h"
+#include "ui/dialogs/help_topics.h"
 #include "ui/search/search_page.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 namespace zaf::gui {
@@ -73,6 +77,7 @@ SearchFeature::SearchFeature(WindowServices& window, store::TData_Form& data, se
         m_configuration->sampleDataOffer = [this] { m_window.runCommand([this] { offerSampleData(); }); };
     m_window.setDiveComputerFetch(
         [this](const QString& stamp, const QString& owner) { return fetchDiveComputerRecord(stamp, owner); });
+    m_window.setRecordDownload([this](const RecordRequest& request) { return offerDownload(request); });
     m_window.installPage(Page::Search, m_page);
     auto run = [this](void (SearchFeature::*command)()) { return [this, command] { m_window.runCommand([this, command] { (this->*command)(); }); }; };
     connect(m_page->findButton(), &QPushButton::clicked, this, run(&SearchFeature::Button4Click));
@@ -81,11 +86,14 @@ SearchFeature::SearchFeature(WindowServices& window, store::TData_Form& data, se
     connect(m_page->downloadAllButton(), &QPushButton::clicked, this, run(&SearchFeature::Button33Click));
     connect(m_page->resultGrid(), &QTableWidget::cellDoubleClicked, this,
             [this] { m_window.runCommand([this] { strGridDblClick(); }); });
+    if (QPushButton* getDives = m_window.pageButton(PageButton::GetDives))
+        connect(getDives, &QPushButton::clicked, this, run(&SearchFeature::getDives));
 }
 
 SearchFeature::~SearchFeature()
 {
     m_window.setDiveComputerFetch(nullptr);
+    m_window.setRecordDownload(nullptr);
     if (m_configuration)
         m_configuration->sampleDataOffer = nullptr;
 }
@@ -224,25 +232,52 @@ void SearchFeature::Button33Click()
     }
 }
 
-bool SearchFeature::offerDownload(const QString& noun, const QString& table, const QStringList& fields,
-                                  const QStringList& values)
+void SearchFeature::setSearch(const QString& table, const QStringList& fields, const QStringList& values)
 {
-    if (ui().askYesNo(QStringLiteral("No local data found on this ") + noun
-                      + QStringLiteral(".  Would you like to download the data from the server now?"))
-        != Answer::Yes)
-        return false;
+    // Emptying the box first starts the criteria over even when the table stays the same.
     m_page->setTable(QString());
     m_page->setTable(table);
     for (int i = 0; i < fields.size() && i < 3; ++i)
         m_page->setCriterion(i, fields[i], values.value(i));
-    Button4Click();
+}
+
+bool SearchFeature::copyFirstRow(bool show)
+{
+    const server::ResultGrid& grid = m_server.session.grid;
+    if (!grid.isVisible() || grid.rowCount() < 2)
+        return false;
+    m_page->selectRow(1);
+    return strGridDblClick(show);
+}
+
+bool SearchFeature::offerDownload(const RecordRequest& request)
+{
     bool copied = false;
-    if (m_server.session.grid.isVisible() && m_server.session.grid.rowCount() > 1) {
-        m_page->selectRow(1);
-        copied = strGridDblClick();
+    if (ui().askYesNo(QStringLiteral("No local data found on this ") + request.noun
+                      + QStringLiteral(".  Would you like to download the data from the server now?"))
+        == Answer::Yes) {
+        setSearch(request.table, request.fields, request.values);
+        Button4Click();
+        copied = copyFirstRow(true);
     }
     m_page->setTable(QString());
+    m_window.showPage(viewState().currentPage());
     return copied;
+}
+
+void SearchFeature::getDives()
+{
+    // Without the internet functions the Search page is not there to show the dives.
+    if (!m_window.networkFunctionsVisible()) {
+        ui().message(QStringLiteral("You must connect to the internet for this feature to function."));
+        return;
+    }
+    setSearch(QStringLiteral("DiveLog"), {QStringLiteral("DiverName")}, {m_data.Divers_Table[fld::DiverName].asString()});
+    m_page->setRowLimit(QStringLiteral("500"));
+    m_window.showPage(Page::Search);
+    Button4Click();
+    // Then the page change rule, as after every command that shows a page.
+    m_window.showPage(Page::Search);
 }
 
 bool SearchFeature::fetchDiveComputerRecord(const QString& diveStamp, const QString& owner)
@@ -267,23 +302,27 @@ void SearchFeature::offerSampleData()
 {
     if (m_data.DiveLog_Table.recordCount() > 1 || m_data.OthersLog_Table.recordCount() > 1)
         return;
+    showHelpTopic(help_topic::SampleDataOffer);
     if (ui().askYesNo(QStringLiteral("Would you like to download some sample data from the server?")) != Answer::Yes)
         return;
-    const bool sharing = config().enableRecordSharing;
-    // The sample dives are another diver's records: seen only with sharing on, for the copy.
-    config().enableRecordSharing = true;
-    for (const char* number : {"1", "2"}) {
-        m_page->setTable(QString());
-        m_page->setTable(QStringLiteral("DiveLog"));
-        m_page->setCriterion(0, QStringLiteral("DiverName"), QStringLiteral("Dive Log"));
-        m_page->setCriterion(1, QStringLiteral("DiveNumber"), QLatin1String(number));
-        Button4Click();
-        if (m_server.session.grid.isVisible() && m_server.session.grid.rowCount() > 1) {
-            m_page->selectRow(1);
-            strGridDblClick(false);
+    // The help on the download stays up while it runs; the update check waits for it.
+    appState().sampleDataRequested = true;
+    showHelpTopic(help_topic::SampleDataDownload);
+    {
+        // The sample dives are another diver's records: seen only with sharing on, for the
+        // copy. The diver's own switch, which decides what is sent, is put back however the
+        // copy ends.
+        const auto restore = qScopeGuard([sharing = config().enableRecordSharing] {
+            config().enableRecordSharing = sharing;
+        });
+        config().enableRecordSharing = true;
+        for (const char* number : {"1", "2"}) {
+            setSearch(QStringLiteral("DiveLog"), {QStringLiteral("DiverName"), QStringLiteral("DiveNumber")},
+                      {QStringLiteral("Dive Log"), QLatin1String(number)});
+            Button4Click();
+            copyFirstRow(false);
         }
     }
-    config().enableRecordSharing = sharing;
     m_page->setTable(QString());
     m_window.showPage(Page::OthersLogs);
     m_data.OthersLog_Table.locate({QStringLiteral("DiverName"), QStringLiteral("DiveNumber")},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/application/record_request.h"
 #include "ui/application/window_feature.h"
 
 #include <QObject>
@@ -49,17 +50,21 @@ public:
     void Button33Click();
     /// The offer a page makes for a name that has no local record: asks "No local data found
     /// on this <noun>.  Would you like to download the data from the server now?" and, on
-    /// Yes, searches `table` for `field` = `value` (and the further field pairs) and copies
-    /// the first result. True when something was copied.
-    bool offerDownload(const QString& noun, const QString& table, const QStringList& fields,
-                       const QStringList& values);
+    /// Yes, searches the request's table with its fields and values and copies the first
+    /// result. The Search page is left empty and the page change rule runs, whatever the
+    /// answer. True when something was copied.
+    bool offerDownload(const RecordRequest& request);
+    /// "Get Dives" on the Divers page: searches the server for the shown diver's shared
+    /// dives (at most 500) and shows them on the Search page.
+    void getDives();
 
     /// "Graph"'s fetch of a dive computer record this computer does not hold; shows it on
     /// its page. False when the server could not be reached.
     bool fetchDiveComputerRecord(const QString& diveStamp, const QString& owner);
     /// The configuration window's offer: when the log and the others' logs hold one entry
-    /// or none, asks "Would you like to download some sample data from the server?" and on
-    /// Yes copies the sample diver's dives 1 and 2 and shows the first among others' logs.
+    /// or none, shows the help on sample data, asks "Would you like to download some sample
+    /// data from the server?" and on Yes shows the help on the download, copies the sample
+    /// diver's dives 1 and 2 and shows the first among others' logs.
     void offerSampleData();
 
 private:
@@ -72,6 +77,10 @@ private:
     void runSearch(const QString& statement);
     /// What a copy needs: the session, the store and the window's pause.
     server::CopyContext copyContext();
+    /// Empties the criteria, chooses `table` and fills the criteria with the pairs given.
+    void setSearch(const QString& table, const QStringList& fields, const QStringList& values);
+    /// Copies the first row of the last search's result; false when it listed nothing.
+    bool copyFirstRow(bool show);
 
     WindowServices& m_window;
     store::TData_Form& m_data;

@@ -175,6 +175,11 @@ QVector<server::Criterion> SearchPage::criteria() const
     return out;
 }
 
+void SearchPage::setRowLimit(const QString& limit)
+{
+    m_limit->setCurrentText(server::ServerSession::clampedRowLimit(limit));
+}
+
 QString SearchPage::simpleText() const
 {
     return m_simple->text();

@@ -36,6 +36,8 @@ public:
     void setCriterion(int index, const QString& field, const QString& value);
     /// The three criteria as they read now.
     QVector<server::Criterion> criteria() const;
+    /// Sets the row limit ("Number of records to return") as if typed.
+    void setRowLimit(const QString& limit);
     /// The simple search text (`Edit15`), untrimmed.
     QString simpleText() const;
 

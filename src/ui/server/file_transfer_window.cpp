@@ -211,7 +211,8 @@ void TFTP_Form::hideProgress()
 
 bool TFTP_Form::updateCheckMustWait() const
 {
-    return windowShowing("TConfiguration_form") || windowShowing("THelpForm");
+    // The help window holds the check only when it shows the help on the sample data.
+    return windowShowing("TConfiguration_form") || (appState().sampleDataRequested && windowShowing("THelpForm"));
 }
 
 void TFTP_Form::setServerMenusEnabled(bool enabled, bool withWeb)
