@@ -274,12 +274,7 @@ void RecordQuery::stepByIds(const QString& selectWhere, const QVariantList& para
         if (prepared != SQLITE_OK)
             file.fail(prepared, QString::fromUtf8(sql));
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(stmt, sqlite3_finalize);
-        m_table.bindAll(stmt, values);
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            row(stmt);
-        if (rc != SQLITE_DONE)
-            file.fail(rc, QString::fromUtf8(sql));
+        stepThrough(stmt, sql, values, row);
     }
 }
 
@@ -482,15 +477,20 @@ QByteArray RecordQuery::orderedSelect(const QStringList& columns, QVariantList& 
 
 void RecordQuery::step(const QByteArray& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row)
 {
-    SqliteFile& file = *m_table.m_file;
-    sqlite3_stmt* stmt = file.statement(sql);
+    sqlite3_stmt* stmt = m_table.m_file->statement(sql);
     StatementScope scope(stmt);
+    stepThrough(stmt, sql, params, row);
+}
+
+void RecordQuery::stepThrough(sqlite3_stmt* stmt, const QByteArray& sql, const QVariantList& params,
+                              const std::function<void(sqlite3_stmt*)>& row)
+{
     m_table.bindAll(stmt, params);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         row(stmt);
     if (rc != SQLITE_DONE)
-        file.fail(rc, QString::fromUtf8(sql));
+        m_table.m_file->fail(rc, QString::fromUtf8(sql));
 }
 
 QVector<QVariantList> RecordQuery::run(const QByteArray& sql, const QVariantList& params, const QVector<int>& fields)

@@ -137,6 +137,9 @@ private:
     int fieldIndex(const QString& name) const; ///< throws DatabaseError for an unknown field
     /// Runs a statement of the file's cache and hands each row to `row`. Throws DatabaseError.
     void step(const QByteArray& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row);
+    /// Binds `params` to the prepared `stmt` (of `sql`) and hands each row to `row`.
+    void stepThrough(sqlite3_stmt* stmt, const QByteArray& sql, const QVariantList& params,
+                     const std::function<void(sqlite3_stmt*)>& row);
     /// Runs the statement and reads its rows; `fields` maps columns to fields (-1: a count).
     QVector<QVariantList> run(const QByteArray& sql, const QVariantList& params, const QVector<int>& fields);
     void checkFields(const Filter& filter) const;
