@@ -209,6 +209,9 @@ void DiveListModel::setFilterText(const QString& text)
         return;
     const QString before = m_filterText;
     m_filterText = text;
+    // A space typed between two words changes nothing the store looks for.
+    if (before.trimmed() == text.trimmed() && unchangedSinceRead())
+        return;
     if (narrows(before))
         narrow();
     else
