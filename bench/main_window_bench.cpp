@@ -243,6 +243,18 @@ void BM_DiveListSort(benchmark::State& state)
     reportPeak(state);
 }
 
+/// The filter box's question in plain SQLite: the diver's dives holding the bound text in a
+/// site, location, buddy or comment, by date.
+QByteArray filterSql()
+{
+    QStringList like;
+    for (const char* f : {"DiveSite", "Location", "DiveBuddy1", "DiveBuddy2", "DiveBuddy3", "Divebuddy4", "Comments"})
+        like.append(QStringLiteral("\"%1\" LIKE ?").arg(QLatin1String(f)));
+    return QStringLiteral("SELECT rowid FROM records WHERE \"OwnerName\"=? AND (%1) ORDER BY \"StartTime\",rowid")
+        .arg(like.join(QStringLiteral(" OR ")))
+        .toUtf8();
+}
+
 /// One keystroke in the filter box ("turtl" to "turtle" and back): the store looks for the
 /// text in the sites, locations, buddies and comments of the whole log.
 void BM_DiveListFilterKeystroke(benchmark::State& state)
@@ -260,13 +272,32 @@ void BM_DiveListFilterKeystroke(benchmark::State& state)
         longer = !longer;
     }
     state.counters["rows"] = list.model().rowCount();
-    QStringList like;
-    for (const char* f : {"DiveSite", "Location", "DiveBuddy1", "DiveBuddy2", "DiveBuddy3", "Divebuddy4", "Comments"})
-        like.append(QStringLiteral("\"%1\" LIKE ?").arg(QLatin1String(f)));
-    const QByteArray sql = QStringLiteral("SELECT rowid FROM records WHERE \"OwnerName\"=? AND (%1) ORDER BY \"StartTime\",rowid")
-                               .arg(like.join(QStringLiteral(" OR ")))
-                               .toUtf8();
-    reportRatio(state, total, rawRowIdSeconds(LongLogHome::of(int(state.range(0))).logFile, sql, QStringLiteral("%turtle%")));
+    reportRatio(state, total,
+                rawRowIdSeconds(LongLogHome::of(int(state.range(0))).logFile, filterSql(), QStringLiteral("%turtle%")));
+    reportPeak(state);
+}
+
+/// A keystroke that narrows a short list: from the dives at the "Reef Bay 3" sites (one in
+/// forty-two) typed as "Bay 3" to "ef Bay 3". The list looks among the dives it shows instead
+/// of through the whole log; beside it, plain SQLite looking through the whole log.
+void BM_DiveListFilterNarrowing(benchmark::State& state)
+{
+    Session session(int(state.range(0)));
+    gui::DiveList& list = shownList(session);
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.filterBox()->setText(QStringLiteral("Bay 3"));
+        list.view()->viewport()->grab();
+        state.ResumeTiming();
+        const double start = cpuSeconds();
+        list.filterBox()->setText(QStringLiteral("ef Bay 3"));
+        list.view()->viewport()->grab();
+        total += cpuSeconds() - start;
+    }
+    state.counters["rows"] = list.model().rowCount();
+    reportRatio(state, total, rawRowIdSeconds(LongLogHome::of(int(state.range(0))).logFile, filterSql(),
+                                              QStringLiteral("%ef Bay 3%")));
     reportPeak(state);
 }
 
@@ -340,6 +371,7 @@ BENCHMARK(BM_NextRecord)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiveListShown)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiveListSort)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiveListFilterKeystroke)->Apply(logSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiveListFilterNarrowing)->Apply(logSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiveListPageDown)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WalkShownLog)->Apply(logSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReadShownLog)->Apply(logSizes)->Unit(benchmark::kMillisecond);

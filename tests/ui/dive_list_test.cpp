@@ -2,6 +2,7 @@
 
 #include "core/day_count.h"
 #include "core/program_dir.h"
+#include "store/engine/schema.h"
 #include "store/engine/table_watch.h"
 #include "ui/pages/dive_list.h"
 #include "ui/pages/dive_list_model.h"
@@ -129,6 +130,21 @@ TEST_F(DiveListTest, ATitleClickSortsTheLogAndTheDateOrderPutsTheOldDiveFirst)
     EXPECT_EQ(view().horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
+// Dives logged by their date alone have no time to tell them apart: on one day they keep
+// the order of their numbers (in either direction), whatever order they were stored in.
+TEST_F(DiveListTest, DivesOfOneDayLoggedByDateKeepTheirNumbersOrder)
+{
+    addDive({{"DiveNumber", 12}, {"StartTime", day(2025, 4, 4, 0)}, {"DiveSite", "Canyon"}});
+    addDive({{"DiveNumber", 10}, {"StartTime", day(2025, 4, 4, 0)}, {"DiveSite", "Canyon"}});
+    addDive({{"DiveNumber", 11}, {"StartTime", day(2025, 4, 4, 0)}, {"DiveSite", "Canyon"}});
+    showList();
+    EXPECT_EQ(column("#"), (QStringList{"10", "11", "12"}));
+    list().sortBy(gui::DiveColumn::Date, true);
+    EXPECT_EQ(column("#"), (QStringList{"12", "11", "10"}));
+    list().sortBy(gui::DiveColumn::Site, false);
+    EXPECT_EQ(column("#"), (QStringList{"10", "11", "12"}));
+}
+
 // The filter narrows the list as the diver types, in sites, locations, buddies and comments
 // alike, without regard to case; the wildcards of the store's text match are plain text here.
 TEST_F(DiveListTest, TheFilterFindsABuddyAndEveryOtherSearchedField)
@@ -161,6 +177,37 @@ TEST_F(DiveListTest, TheFilterFindsABuddyAndEveryOtherSearchedField)
     type(filter, QStringLiteral("mara"));
     EXPECT_EQ(column("Buddy"), QStringList{"Mara Lind"});
     EXPECT_EQ(widget<QLabel>(main.get(), "DiveLogList_Count")->text(), QStringLiteral("1 of 4 dives"));
+}
+
+// Typing on looks for the text among the few dives shown rather than in the whole log; what
+// it finds is still what the whole log holds, a dive another writer stored meanwhile
+// included, and taking a letter back widens the list again.
+TEST_F(DiveListTest, TypingOnFindsWhatTheWholeLogHolds)
+{
+    data->bulkWrite([&] {
+        for (int n = 1; n <= 40; ++n)
+            addDive({{"StartTime", day(2025, 1, 1) + n},
+                     {"DiveSite", n == 7 ? "Manta Point" : n == 9 ? "Mantis Reef" : "Canyon"}});
+    });
+    showList();
+    QLineEdit* filter = list().filterBox();
+    type(filter, QStringLiteral("MAnt"));
+    EXPECT_EQ(column("Dive Site"), (QStringList{"Manta Point", "Mantis Reef"}));
+
+    store::Table other(QStringLiteral("DiveLog"));
+    other.setPath(data->DiveLog_Table.path());
+    other.setDefinition(store::schema::diveLog());
+    other.open();
+    ASSERT_TRUE(other.appendRecord({kJo, 41, day(2026, 1, 1), QVariant(), QVariant(), "Mantas", kJo, kJoMail}));
+    type(filter, QStringLiteral("a"));
+    EXPECT_EQ(column("Dive Site"), (QStringList{"Manta Point", "Mantas"}));
+    type(filter, QStringLiteral(" p"));
+    EXPECT_EQ(column("Dive Site"), (QStringList{"Manta Point"}));
+
+    for (int i = 0; i < 3; ++i)
+        pressKey(filter, Qt::Key_Backspace);
+    EXPECT_EQ(column("Dive Site"), (QStringList{"Manta Point", "Mantis Reef", "Mantas"}));
+    EXPECT_EQ(widget<QLabel>(main.get(), "DiveLogList_Count")->text(), QStringLiteral("3 of 41 dives"));
 }
 
 // Each cell says its value in its own record's units, whatever the other dives use.

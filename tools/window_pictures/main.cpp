@@ -2,10 +2,13 @@
 // in the first diver of HOME's user.zaf (when there is one) and writes login.png, main.png,
 // configuration.png and a picture of every page (page-<n>.png, and page-<n>-large.png with the
 // window enlarged) into OUTDIR. --sample first gives HOME a diver and a small log when it has
-// no diver yet. Run with QT_QPA_PLATFORM=offscreen.
+// no diver yet; --dives N (after --sample) adds N more dives to that log, to see a long list.
+// The settings file (the list's columns and sort among them) is HOME's own, so the pictures
+// show what HOME holds, not the layout the user last left. Run with QT_QPA_PLATFORM=offscreen.
 #include "core/app_state.h"
 #include "core/config_record.h"
 #include "core/diver_file.h"
+#include "core/ini_settings.h"
 #include "core/program_dir.h"
 #include "store/rules/data_form.h"
 #include "ui/application/application.h"
@@ -37,12 +40,15 @@ bool save(QWidget& window, const QString& file)
 int main(int argc, char* argv[])
 {
     zaf::gui::ZafApplication app(argc, argv);
-    const bool sample = argc == 4 && QLatin1String(argv[3]) == QLatin1String("--sample");
-    if (argc != 3 && !sample) {
-        std::fprintf(stderr, "usage: zaf_window_pictures HOME OUTDIR [--sample]\n");
+    const bool sample = argc >= 4 && QLatin1String(argv[3]) == QLatin1String("--sample");
+    const bool more = sample && argc == 6 && QLatin1String(argv[4]) == QLatin1String("--dives");
+    const int dives = more ? QString::fromLocal8Bit(argv[5]).toInt() : 0;
+    if ((argc != 3 && !sample) || (argc > 4 && (!more || dives <= 0))) {
+        std::fprintf(stderr, "usage: zaf_window_pictures HOME OUTDIR [--sample [--dives N]]\n");
         return 2;
     }
     zaf::setProgramDirectory(QString::fromLocal8Bit(argv[1]));
+    zaf::setSettingsDirectory(QString::fromLocal8Bit(argv[1]));
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QDir().mkpath(out.path());
 
@@ -76,6 +82,8 @@ int main(int argc, char* argv[])
             return 1;
         }
         writeSampleLog(data);
+        if (dives > 0)
+            writeLongLog(data, dives);
     }
     auto* pages = main.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     for (const QSize size : {main.size(), QSize(1000, 760)}) {

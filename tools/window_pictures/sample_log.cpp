@@ -5,6 +5,7 @@
 #include "store/rules/data_form.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <initializer_list>
 #include <utility>
 
@@ -84,4 +85,39 @@ void writeSampleLog(zaf::store::TData_Form& d)
                            "Advanced Open Water -- 3/4/21 -- 21-0107 -- R. Kahl -- 5521 -- Tauchbasis Nord"));
         d.Divers_Table.post();
     }
+}
+
+void writeLongLog(zaf::store::TData_Form& d, int count)
+{
+    const QString me = zaf::config().userName;
+    static const QStringList sites{"Blue Hole", "Lighthouse Reef", "Canyon", "Eel Garden", "Three Pools",
+                                   "Golden Blocks", "Ras Abu Galum Bay", "Moray Garden"};
+    static const QStringList locations{"Dahab", "Dahab", "Nuweiba", "Sharm el Sheikh"};
+    static const QStringList buddies{"Max Reef", "Lena Sand", "", "Tom Berg", "Kim Lee"};
+    static const QStringList gases{"Air", "EANx32", "EANx36", "Air"};
+    zaf::store::Table& log = d.DiveLog_Table;
+    d.bulkWrite([&] {
+        for (int n = 0; n < count; ++n) {
+            const int number = 3 + n;
+            const double start = at(3, 3, 9, 0) + n * 0.6 + (n % 3) * 0.07;
+            const bool metric = n % 4 != 0;
+            const double depth = 8 + (n * 7) % 30 + (n % 10) / 10.0;
+            Values values{{"DiverName", me},
+                          {"DiveNumber", number},
+                          {"StartTime", start},
+                          {"EndTime", start + (35 + n % 25) / 1440.0},
+                          {"Location", locations[n % locations.size()]},
+                          {"DiveSite", sites[(n / 2) % sites.size()]},
+                          {"Format", metric ? 1 : 0},
+                          {"MaximumDepth", metric ? depth : depth * 3.3},
+                          {"BottomTime", 35 + n % 25},
+                          {"Gas", gases[n % gases.size()]},
+                          {"DiveBuddy1", buddies[n % buddies.size()]},
+                          {"DiveBuddy2", n % 7 == 0 ? QStringLiteral("Ana Silva") : QString()},
+                          {"Rating", QString::number(5 + n % 6)},
+                          {"DiveStamp", n % 5 == 0 ? QStringLiteral("DC%1").arg(number) : QString()},
+                          {"Comments", n % 3 == 0 ? QStringLiteral("Turtle on the reef top.") : QString()}};
+            add(log, values);
+        }
+    });
 }

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <utility>
 
@@ -196,7 +197,9 @@ QVector<qint64> RecordQuery::rowIds(const QVector<SortKey>& sort, const TextMatc
         }
         order.append(value + (key.descending ? QStringLiteral(" DESC") : QString()));
     }
-    order.append(m_table.orderBy(false));
+    // The row id settles the rest: a sorter row carries every key, and the table's own order
+    // (up to eight columns, texts among them) would make a sort of the whole log twice as dear.
+    order.append(QStringLiteral("rowid"));
     const QByteArray sql = QStringLiteral("SELECT rowid FROM records%1 ORDER BY %2")
                                .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
                                     order.join(QLatin1Char(',')))
@@ -209,42 +212,70 @@ QVector<qint64> RecordQuery::rowIds(const QVector<SortKey>& sort, const TextMatc
 QVector<QVariantList> RecordQuery::rowsById(const QStringList& fieldNames, const QVector<qint64>& ids)
 {
     m_table.requireOpen();
-    QVector<QVariantList> rows(ids.size());
-    if (ids.isEmpty())
-        return rows;
     QVector<int> fields;
     QStringList columns{QStringLiteral("rowid")};
     for (const QString& name : fieldNames) {
         fields.append(fieldIndex(name));
         columns.append(quoted(m_table.m_layout.fields[fields.back()].name));
     }
-    QVariantList params;
-    QHash<qint64, int> at; // row id -> place in `ids`
-    for (int i = 0; i < ids.size(); ++i) {
+    QVector<QVariantList> rows(ids.size());
+    QMultiHash<qint64, int> at; // row id -> its places in `ids`
+    for (int i = 0; i < ids.size(); ++i)
         at.insert(ids[i], i);
-        params.append(QVariant::fromValue(ids[i]));
-    }
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM records WHERE rowid IN (%2)")
-                               .arg(columns.join(QLatin1Char(',')),
-                                    QString(QStringLiteral("?,")).repeated(int(ids.size()) - 1) + QLatin1Char('?'))
-                               .toUtf8();
-    SqliteFile& file = *m_table.m_file;
-    // Not kept in the file's statement cache: the number of ids varies from call to call.
-    sqlite3_stmt* stmt = nullptr;
-    const int prepared = sqlite3_prepare_v3(file.handle(), sql.constData(), int(sql.size()), 0, &stmt, nullptr);
-    if (prepared != SQLITE_OK)
-        file.fail(prepared, QString::fromUtf8(sql));
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(stmt, sqlite3_finalize);
-    m_table.bindAll(stmt, params);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QVariantList& row = rows[at.value(sqlite3_column_int64(stmt, 0))];
+    const QString select = QStringLiteral("SELECT %1 FROM records WHERE ").arg(columns.join(QLatin1Char(',')));
+    QVariantList row;
+    stepByIds(select, {}, ids, [&](sqlite3_stmt* stmt) {
+        row.clear();
         for (int i = 0; i < fields.size(); ++i)
             row.append(m_table.columnValue(stmt, i + 1, fields[i]));
-    }
-    if (rc != SQLITE_DONE)
-        file.fail(rc, QString::fromUtf8(sql));
+        const qint64 id = sqlite3_column_int64(stmt, 0);
+        for (auto it = at.constFind(id); it != at.cend() && it.key() == id; ++it)
+            rows[it.value()] = row;
+    });
     return rows;
+}
+
+QVector<qint64> RecordQuery::rowIdsAmong(const QVector<qint64>& ids, const TextMatch& match)
+{
+    m_table.requireOpen();
+    checkFields(m_filter);
+    QVariantList params;
+    // The parameters go in the order the pieces stand in the statement.
+    const QString filter = m_table.filterSql(m_filter, params);
+    const QString where = andJoin(filter, matchSql(match, params));
+    QSet<qint64> passed;
+    stepByIds(QStringLiteral("SELECT rowid FROM records WHERE ") + (where.isEmpty() ? QString() : where + QStringLiteral(" AND ")),
+              params, ids, [&passed](sqlite3_stmt* stmt) { passed.insert(sqlite3_column_int64(stmt, 0)); });
+    QVector<qint64> kept;
+    for (qint64 id : ids)
+        if (passed.contains(id))
+            kept.append(id);
+    return kept;
+}
+
+void RecordQuery::stepByIds(const QString& selectWhere, const QVariantList& params, const QVector<qint64>& ids,
+                            const std::function<void(sqlite3_stmt*)>& row)
+{
+    // Well below the number of values one statement may bind, however many ids there are.
+    constexpr qsizetype kChunk = 500;
+    SqliteFile& file = *m_table.m_file;
+    for (qsizetype first = 0; first < ids.size(); first += kChunk) {
+        const qsizetype count = std::min(kChunk, ids.size() - first);
+        QVariantList values = params;
+        for (qsizetype i = first; i < first + count; ++i)
+            values.append(QVariant::fromValue(ids[i]));
+        const QByteArray sql =
+            (selectWhere + QStringLiteral("rowid IN (") + QString(QStringLiteral("?,")).repeated(int(count) - 1) +
+             QStringLiteral("?)"))
+                .toUtf8();
+        // Not kept in the file's statement cache: the number of ids varies from call to call.
+        sqlite3_stmt* stmt = nullptr;
+        const int prepared = sqlite3_prepare_v3(file.handle(), sql.constData(), int(sql.size()), 0, &stmt, nullptr);
+        if (prepared != SQLITE_OK)
+            file.fail(prepared, QString::fromUtf8(sql));
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(stmt, sqlite3_finalize);
+        stepThrough(stmt, sql, values, row);
+    }
 }
 
 void RecordQuery::checkFields(const Filter& filter) const
@@ -446,15 +477,20 @@ QByteArray RecordQuery::orderedSelect(const QStringList& columns, QVariantList& 
 
 void RecordQuery::step(const QByteArray& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row)
 {
-    SqliteFile& file = *m_table.m_file;
-    sqlite3_stmt* stmt = file.statement(sql);
+    sqlite3_stmt* stmt = m_table.m_file->statement(sql);
     StatementScope scope(stmt);
+    stepThrough(stmt, sql, params, row);
+}
+
+void RecordQuery::stepThrough(sqlite3_stmt* stmt, const QByteArray& sql, const QVariantList& params,
+                              const std::function<void(sqlite3_stmt*)>& row)
+{
     m_table.bindAll(stmt, params);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         row(stmt);
     if (rc != SQLITE_DONE)
-        file.fail(rc, QString::fromUtf8(sql));
+        m_table.m_file->fail(rc, QString::fromUtf8(sql));
 }
 
 QVector<QVariantList> RecordQuery::run(const QByteArray& sql, const QVariantList& params, const QVector<int>& fields)

@@ -76,12 +76,19 @@ public:
         QStringList fields;
     };
     /// The row ids of the records that pass the query's filter and `match`, in one query:
-    /// ordered by `sort` with empty values last in either direction, then by the table's own
-    /// order. A list keeps these (eight bytes a record) and reads what it shows by `rowsById`.
+    /// ordered by `sort` with empty values last in either direction, then by row id (the
+    /// order the records were stored in). Only the keys asked for are sorted on, so a list
+    /// names its own tie-breakers: each key more is carried for every row the query sorts.
+    /// A list keeps these (eight bytes a record) and reads what it shows by `rowsById`.
     QVector<qint64> rowIds(const QVector<SortKey>& sort, const TextMatch& match = {});
-    /// The fields of the records stored under these row ids, in the order of `ids`; a record
-    /// that is gone (deleted meanwhile) gives an empty row. Reads them in one statement.
+    /// The fields of the records stored under these row ids, in the order of `ids` (an id
+    /// given twice gives its row twice); a record that is gone (deleted meanwhile) gives an
+    /// empty row. Reads them a few hundred ids to a statement, however many are asked for.
     QVector<QVariantList> rowsById(const QStringList& fields, const QVector<qint64>& ids);
+    /// Those of `ids` whose records pass the query's filter and `match`, in the order of
+    /// `ids`: a list narrowed further without sorting the log again. It reads the records
+    /// by their ids, so it pays when they are a small part of the log.
+    QVector<qint64> rowIdsAmong(const QVector<qint64>& ids, const TextMatch& match);
 
     /// One column of a one-pass aggregate; sums and maxima skip empty fields.
     struct Column {
@@ -130,9 +137,16 @@ private:
     int fieldIndex(const QString& name) const; ///< throws DatabaseError for an unknown field
     /// Runs a statement of the file's cache and hands each row to `row`. Throws DatabaseError.
     void step(const QByteArray& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row);
+    /// Binds `params` to the prepared `stmt` (of `sql`) and hands each row to `row`.
+    void stepThrough(sqlite3_stmt* stmt, const QByteArray& sql, const QVariantList& params,
+                     const std::function<void(sqlite3_stmt*)>& row);
     /// Runs the statement and reads its rows; `fields` maps columns to fields (-1: a count).
     QVector<QVariantList> run(const QByteArray& sql, const QVariantList& params, const QVector<int>& fields);
     void checkFields(const Filter& filter) const;
+    /// Runs `selectWhere` + "rowid IN (…)" over `ids` a few hundred at a time (`params` bound
+    /// before each part's ids) and hands each row to `row`. Throws DatabaseError.
+    void stepByIds(const QString& selectWhere, const QVariantList& params, const QVector<qint64>& ids,
+                   const std::function<void(sqlite3_stmt*)>& row);
     /// "(a LIKE ? OR b LIKE ? …)" for `match`, its values appended to `params`; empty for none.
     QString matchSql(const TextMatch& match, QVariantList& params) const;
     /// "SELECT <columns> FROM records WHERE <the query's filter> ORDER BY <the table's order>"

@@ -10,6 +10,7 @@
 #include "ui/application/slot_errors.h"
 #include "ui/pages/dive_list_model.h"
 #include "ui/pages/record_page.h"
+#include "ui/widgets/spaced_cell_delegate.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -77,6 +78,7 @@ DiveList::DiveList(store::DataSource& source, const QString& name, const QString
     m_view->setCornerButtonEnabled(false);
     m_view->setTabKeyNavigation(false);
     m_view->setIconSize(QSize(16, 16));
+    m_view->setItemDelegate(new SpacedCellDelegate(4, m_view));
     // The corner button (all rows) is a button like any other to a screen reader.
     for (QAbstractButton* corner : m_view->findChildren<QAbstractButton*>())
         corner->setAccessibleName(tr("Choose all dives"));

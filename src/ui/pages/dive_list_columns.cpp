@@ -33,7 +33,7 @@ const QVector<DiveColumnInfo>& diveColumns()
         {DiveColumn::MaxDepth, QStringLiteral("MaxDepth"), tr("Max. Depth"), QStringLiteral("MaximumDepth"), 78, true},
         {DiveColumn::BottomTime, QStringLiteral("BottomTime"), tr("Dive Time"), QStringLiteral("BottomTime"), 70, true},
         {DiveColumn::Gas, QStringLiteral("Gas"), tr("Gas"), QStringLiteral("Gas"), 64, false},
-        {DiveColumn::Buddy, QStringLiteral("Buddy"), tr("Buddy"), QStringLiteral("DiveBuddy1"), 124, false},
+        {DiveColumn::Buddy, QStringLiteral("Buddy"), tr("Buddy"), QStringLiteral("DiveBuddy1"), 150, false},
         {DiveColumn::Rating, QStringLiteral("Rating"), tr("Rating"), QStringLiteral("Rating"), 56, true},
         {DiveColumn::Marks, QStringLiteral("Marks"), tr("Extras"), QStringLiteral("DiveStamp"), 52, false},
     };

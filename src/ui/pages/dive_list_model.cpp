@@ -184,9 +184,13 @@ QVector<store::RecordQuery::SortKey> DiveListModel::sortKeys() const
         keys.first().unitValue = 1;
         keys.first().factor = 0.3048;
     }
-    // Dives of one day (or one site, one buddy) keep the order they were made in.
+    // Dives of one day (or one site, one buddy) keep the order they were made in, and dives
+    // logged by their date alone the order of their numbers; the store settles the rest by
+    // the order the dives were stored in.
     if (m_sortColumn != DiveColumn::Date && m_sortColumn != DiveColumn::TimeIn)
         keys.append({QStringLiteral("StartTime"), m_descending});
+    if (m_sortColumn != DiveColumn::Number)
+        keys.append({QStringLiteral("DiveNumber"), m_descending});
     return keys;
 }
 
@@ -203,21 +207,74 @@ void DiveListModel::setFilterText(const QString& text)
 {
     if (text == m_filterText)
         return;
+    const QString before = m_filterText;
     m_filterText = text;
-    requery();
+    // A space typed between two words changes nothing the store looks for.
+    if (before.trimmed() == text.trimmed() && unchangedSinceRead())
+        return;
+    if (narrows(before))
+        narrow();
+    else
+        requery();
+}
+
+namespace {
+
+bool isAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
+
+bool DiveListModel::narrows(const QString& before) const
+{
+    // A dive holding the longer text holds the shorter one too, letter case aside, so typing
+    // on keeps a subset of the rows in their order. Held for texts of the letters the store
+    // compares without case (other letters are folded, which may change a text's length).
+    const QString was = before.trimmed();
+    const QString now = m_filterText.trimmed();
+    if (was.isEmpty() || !isAscii(was) || !isAscii(now) || !now.contains(was, Qt::CaseInsensitive) ||
+        !unchangedSinceRead())
+        return false;
+    // Reading a dive by its id costs about as much as passing over a dozen in the log's
+    // order: only a small part of the log is worth narrowing down rather than asking afresh.
+    try {
+        return qint64(m_ids.size()) * kNarrowShare <= m_table.recordCount();
+    } catch (const store::DatabaseError&) {
+        return false;
+    }
+}
+
+bool DiveListModel::unchangedSinceRead() const
+{
+    try {
+        return m_read && m_table.isOpen() && m_table.fileGeneration() == m_generation &&
+               m_table.filterText() == m_filterSeen && m_table.path() == m_pathSeen;
+    } catch (const store::DatabaseError&) {
+        return false;
+    }
 }
 
 void DiveListModel::refresh(bool force)
 {
-    bool same = false;
-    try {
-        same = m_read && m_table.isOpen() && m_table.fileGeneration() == m_generation &&
-               m_table.filterText() == m_filterSeen && m_table.path() == m_pathSeen;
-    } catch (const store::DatabaseError&) {
-        same = false;
-    }
-    if (!same || force)
+    if (force || !unchangedSinceRead())
         requery();
+}
+
+void DiveListModel::narrow()
+{
+    beginResetModel();
+    m_pages.clear();
+    m_pageOrder.clear();
+    try {
+        store::RecordQuery query(m_table, m_table.filter());
+        m_ids = query.rowIdsAmong(m_ids, {m_filterText, filterFields()});
+    } catch (const store::DatabaseError&) {
+        m_ids.clear(); // as a failed query leaves it: empty, and asked afresh next time
+        m_read = false;
+    }
+    endResetModel();
 }
 
 void DiveListModel::requery()

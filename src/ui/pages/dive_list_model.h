@@ -55,9 +55,18 @@ public:
     int pagesHeld() const { return int(m_pages.size()); }
     static constexpr int kPageRows = 64;
     static constexpr int kPagesKept = 12;
+    /// While the rows held are at most this share of the log (one in so many), a filter
+    /// text typed on is looked for among them rather than in the whole log.
+    static constexpr int kNarrowShare = 16;
 
 private:
     void requery();
+    /// Keeps those of the rows held that hold the filter text too.
+    void narrow();
+    /// Whether the filter text, changed from `before`, can only have taken rows away from
+    /// the ones held, and nothing was written since they were read.
+    bool narrows(const QString& before) const;
+    bool unchangedSinceRead() const;
     QVector<store::RecordQuery::SortKey> sortKeys() const;
 
     store::Table& m_table;
