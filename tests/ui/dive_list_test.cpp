@@ -281,6 +281,15 @@ TEST_F(DiveListTest, DeletingThreeChosenDivesAsksOnceAndUpdatesTheTotalsOnce)
     ui.answers = {Answer::No};
     pressKey(&view(), Qt::Key_Delete);
     EXPECT_EQ(data->DiveLog_Table.recordCount(), 2);
+    EXPECT_EQ(widget<QLabel>(main.get(), "DiveLogList_Count")->text(), QStringLiteral("2 dives"));
+
+    // One of the two deleted: one dive is left, and the count says so.
+    chosen.clearSelection();
+    chosen.select(view().model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ui.answers = {Answer::Yes};
+    pressKey(&view(), Qt::Key_Delete);
+    EXPECT_EQ(data->DiveLog_Table.recordCount(), 1);
+    EXPECT_EQ(widget<QLabel>(main.get(), "DiveLogList_Count")->text(), QStringLiteral("1 dive"));
 }
 
 // The chosen dives go to a spreadsheet file, in the order the list shows them, and the

@@ -356,8 +356,10 @@ void DiveList::showCount()
         total = 0;
     }
     const int shown = m_model->rowCount();
-    m_count->setText(shown == total ? tr("%1 dives").arg(locale.toString(total))
-                                    : tr("%1 of %2 dives").arg(locale.toString(shown), locale.toString(total)));
+    // The noun follows the log's size: "1 dive", "0 of 1 dive", "3 of 40 dives".
+    const QString dives = total == 1 ? tr("dive") : tr("dives");
+    m_count->setText(shown == total ? tr("%1 %2").arg(locale.toString(total), dives)
+                                    : tr("%1 of %2 %3").arg(locale.toString(shown), locale.toString(total), dives));
 }
 
 bool DiveList::eventFilter(QObject* watched, QEvent* event)
