@@ -65,15 +65,28 @@ Home& home()
     return h;
 }
 
-/// Wall seconds of `cp -r` of the store's files and the pictures into a fresh directory.
-double copyWithCp(const QStringList& sources, const QString& target)
+/// Writes out whatever the system still holds for the disk, untimed: each timed part starts
+/// on a quiet disk and does not pay for what the part before it left to be written.
+void settleDisk()
+{
+    QProcess::execute(QStringLiteral("sync"), {});
+}
+
+/// Wall seconds of `cp -r` of the store's files and the pictures into a fresh directory;
+/// `synced`: `cp -r` and then `sync`, the price of a copy that survives a power cut.
+double copyWithCp(const QStringList& sources, const QString& target, bool synced)
 {
     QDir(target).removeRecursively();
     QDir().mkpath(target);
+    settleDisk();
     QElapsedTimer timer;
     timer.start();
     QProcess::execute(QStringLiteral("cp"), QStringList{QStringLiteral("-r")} + sources + QStringList{target});
-    return double(timer.nsecsElapsed()) / 1e9;
+    if (synced)
+        QProcess::execute(QStringLiteral("sync"), {});
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    settleDisk();
+    return seconds;
 }
 
 QStringList storeFiles(const QString& picturesDir)
@@ -93,16 +106,20 @@ struct Round {
     QStringList cpSources; ///< what `cp -r` copies for the same work
 };
 
-/// Runs the rounds and reports their wall time beside `cp -r` of the same files.
+/// Runs the rounds and reports their wall time beside `cp -r` of the same files, alone
+/// ("ratio") and followed by a sync of what it copied ("ratio_synced"): the store's part keeps
+/// its files whole across a power cut, and pays for the syncs that plain `cp -r` leaves out.
 void timeBesideCp(benchmark::State& state, const Round& round)
 {
     const QString cpTarget = home().scratch.path() + QStringLiteral("/cp");
     double ours = 0;
     double tables = 0; // the store's part of `ours`
     double cp = 0;
+    double cpSynced = 0;
     for (auto _ : state) {
         state.PauseTiming();
         round.prepare();
+        settleDisk();
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
@@ -111,13 +128,16 @@ void timeBesideCp(benchmark::State& state, const Round& round)
         round.pictures();
         ours += double(timer.nsecsElapsed()) / 1e9;
         state.PauseTiming();
-        cp += copyWithCp(round.cpSources, cpTarget);
+        cp += copyWithCp(round.cpSources, cpTarget, false);
+        cpSynced += copyWithCp(round.cpSources, cpTarget, true);
         state.ResumeTiming();
     }
     state.counters["ours_s"] = ours / double(state.iterations());
     state.counters["tables_s"] = tables / double(state.iterations());
     state.counters["cp_s"] = cp / double(state.iterations());
+    state.counters["cp_sync_s"] = cpSynced / double(state.iterations());
     state.counters["ratio"] = cp > 0 ? ours / cp : 0;
+    state.counters["ratio_synced"] = cpSynced > 0 ? ours / cpSynced : 0;
     zaf::bench::reportPeak(state);
 }
 

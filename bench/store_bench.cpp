@@ -135,10 +135,11 @@ void BM_WalkCursor(benchmark::State& state)
         const double start = cpuSeconds();
         qint64 sum = 0;
         // Each field's value taken as plain SQLite's side takes it (a text's length, a
-        // number's value), so the ratio is the walk's and not a number's formatting.
+        // number's value), so the ratio is the walk's and not a number's formatting. The value
+        // is read where the record holds it, as a reader that keeps nothing of it does.
         for (cursor.first(); !cursor.eof(); cursor.next())
             for (int i = 0; i < cursor.fieldCount(); ++i) {
-                const QVariant v = cursor.field(i).value();
+                const QVariant& v = cursor.field(i).value();
                 sum += v.typeId() == QMetaType::QString ? v.toString().size() : v.toLongLong();
             }
         benchmark::DoNotOptimize(sum);

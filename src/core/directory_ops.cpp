@@ -52,10 +52,10 @@ bool upToDate(const QFileInfo& source, const QFileInfo& target)
 }
 
 // Copies the bytes over the target in place, so a write-protected target makes it fail
-// as it would for any other program; the target gets the source's time.
+// as it would for any other program; the target gets the source's time and permissions.
 bool copyOver(const QString& source, const QString& target, QString& error)
 {
-    return copyFileWithTime(source, target, FileCopy{true, false, false}, error);
+    return copyFileWithTime(source, target, FileCopy{true, false, false, true}, error);
 }
 
 bool mirrorFile(const QFileInfo& source, const QString& targetDir)
@@ -78,7 +78,6 @@ bool mirrorFile(const QFileInfo& source, const QString& targetDir)
             setCancel(true);
         return false;
     }
-    QFile::setPermissions(target, ownPermissions(source));
     return true;
 }
 

@@ -87,6 +87,7 @@ bool copyFileWithTime(const QString& source, const QString& target, FileCopy how
         ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ok = ok && ::futimens(out, times) == 0;
+    ok = ok && (!how.exactMode || ::fchmod(out, st.st_mode & 0777) == 0);
     if (!ok)
         failed();
     if (::close(out) != 0 && ok)

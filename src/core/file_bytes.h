@@ -17,6 +17,9 @@ struct FileCopy {
     bool replace = false;        ///< write over an existing target (else the target must not exist)
     bool sourceMode = false;     ///< the copy gets the source's permissions (else the owner's alone)
     bool startWriteBack = false; ///< the disk starts writing the copy out at once, without waiting
+    /// The copy ends with exactly the source's permission bits (set on the open copy: neither
+    /// the umask nor an existing target's bits stay), so no second call on the path is needed.
+    bool exactMode = false;
 };
 /// Copies the file `source` to `target` with the source's modification time. False with the
 /// system's reason in `error`.

@@ -5,6 +5,7 @@
 #include "core/directory_ops.h"
 #include "core/progress.h"
 #include "store/upkeep/backup.h"
+#include "store/upkeep/backup_checksums.h"
 #include "store/upkeep/backup_commands.h"
 #include "store/upkeep/restore.h"
 
@@ -34,9 +35,10 @@ protected:
     {
         return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
+    /// The names of the files a backup writes: the set, and the list of its tables' sums.
     static QStringList setNames()
     {
-        QStringList names;
+        QStringList names{QLatin1String(store::backup_checksums::kFileName)};
         for (const store::BackupFile& f : store::backupSet())
             names.append(f.name);
         names.sort();

@@ -36,6 +36,7 @@ inline void expectSeeksWithoutSorting(const store::Table::Navigation& nav, const
     const std::pair<const char*, QByteArray> steps[] = {
         {"first", nav.first},     {"last", nav.last},       {"next", nav.next},       {"prior", nav.prior},
         {"firstAt", nav.firstAt}, {"lastAt", nav.lastAt},   {"nextAt", nav.nextAt},   {"priorAt", nav.priorAt},
+        {"walk", nav.walk},
     };
     for (const auto& [name, sql] : steps) {
         const QString plan = queryPlan(file, sql);

@@ -158,7 +158,7 @@ TEST_F(TableJumpsTest, CountStaysExactAcrossOwnWrites)
     expectCount("edited a field the filter does not read");
 }
 
-// A walk forward reads records ahead of the one it shows. Writes through another table object
+// A walk forward steps a statement it holds from one record to the next. Writes through another table object
 // on the same file while it walks (a record put in right after the current one, one ahead
 // taken out, one ahead changed) and steps back in between: every step still lands on the
 // record that follows in the table as it is then, with the values it has then.

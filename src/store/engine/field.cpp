@@ -44,7 +44,7 @@ qint64 checkedInteger(FieldType type, qint64 value, const QString& shown)
 
 Field::Field(Table& table, int index, FieldDef def) : m_table(table), m_index(index), m_def(std::move(def)) {}
 
-QVariant Field::value() const
+const QVariant& Field::value() const
 {
     return m_table.bufferValue(m_index);
 }

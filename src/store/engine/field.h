@@ -28,8 +28,9 @@ public:
 
     bool isNull() const;
     /// The stored value: QString for texts and memos, qint64 for integers, double for
-    /// numbers and day counts, bool for logicals; an invalid QVariant when empty.
-    QVariant value() const;
+    /// numbers and day counts, bool for logicals; an invalid QVariant when empty. The value
+    /// in the record buffer itself: it changes when the record does, so keep a copy to hold it.
+    const QVariant& value() const;
     /// Sets from any of the value kinds above (a QString is read like setAsString).
     void setValue(const QVariant& value);
     void clear();

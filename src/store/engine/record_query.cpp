@@ -49,7 +49,7 @@ bool RecordQuery::RowReader::next()
     if (rc != SQLITE_ROW)
         m_file->fail(rc, QStringLiteral("reading records"));
     for (int i = 0; i < m_types.size(); ++i)
-        m_values[i] = table_file::readColumn(m_stmt, i, FieldType(m_types[i]));
+        table_file::readColumnInto(m_stmt, i, FieldType(m_types[i]), m_values[i]);
     return true;
 }
 
@@ -122,7 +122,7 @@ bool RecordQuery::moveToFirstContaining(const QStringList& fieldNames, const QSt
     if (m_table.m_hasRecord) {
         where = andJoin(where, m_table.rowValue(true) + QStringLiteral(" >= (") +
                                    QString(QStringLiteral("?,")).repeated(m_table.m_order.size()) + QStringLiteral("?)"));
-        params += m_table.encodedKeys(m_table.m_pos);
+        params += m_table.encodedKeys(m_table.place());
     }
     const QString needle = upperAscii(text);
     QStringList anyField;

@@ -248,6 +248,9 @@ bool SqliteFile::inTransaction()
 
 void SqliteFile::beforeWrite()
 {
+    // A walk's read held open on this connection would keep the write's checkpoint from
+    // folding the log in past where the walk began.
+    releaseWalks();
     Batch& b = batch();
     if (b.depth == 0)
         return;
@@ -355,6 +358,7 @@ void SqliteFile::commitTogether(const std::vector<std::shared_ptr<SqliteFile>>& 
     std::exception_ptr failure;
     for (auto it = files.rbegin(); it != files.rend() && !failure; ++it) {
         try {
+            (*it)->releaseWalks();
             (*it)->exec("COMMIT");
         } catch (...) {
             failure = std::current_exception();
@@ -368,6 +372,7 @@ void SqliteFile::commitTogether(const std::vector<std::shared_ptr<SqliteFile>>& 
 
 void SqliteFile::rolledBack()
 {
+    releaseWalks();
     if (!sqlite3_get_autocommit(m_db)) {
         char* error = nullptr;
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, &error);
@@ -389,6 +394,12 @@ void SqliteFile::reloadReaders()
         } catch (...) {
         }
     }
+}
+
+void SqliteFile::releaseWalks()
+{
+    for (Table* table : m_readers)
+        table->releaseWalk();
 }
 
 void SqliteFile::addReader(Table* table)

@@ -89,6 +89,8 @@ private:
     static std::shared_ptr<SqliteFile> connect(const QString& key, bool create, bool alone);
     /// Throws a damaged-file error unless SQLite's quick check finds the file sound.
     void checkQuickly();
+    /// Ends the reads the walks of its table objects hold open between their steps.
+    void releaseWalks();
     void rolledBack();
     void reloadReaders();
     /// Commits every file's share of a bulk write as one: see commit_record.h.

@@ -229,6 +229,8 @@ void Table::close()
 
 void Table::releaseFile()
 {
+    // The walk's statement is the connection's: it goes before the connection can close.
+    dropWalk();
     if (m_file)
         m_file->removeReader(this);
     m_file.reset();
@@ -260,7 +262,7 @@ void Table::requireBrowseable()
 void Table::buildOrder()
 {
     m_nav.valid = false;
-    forgetReadAhead();
+    dropWalk();
     m_order.clear();
     QStringList fields;
     bool folded = false;
@@ -332,7 +334,7 @@ void Table::setFilter(const Filter& filter)
     }
     m_filter = filter;
     m_nav.valid = false;
-    forgetReadAhead();
+    dropWalk();
     if (isOpen()) {
         invalidateCaches();
         first();
@@ -489,7 +491,7 @@ const Table::Navigation& Table::navigation()
     nav.first = selectSql(where, ends(false), one);
     nav.last = selectSql(where, ends(true), one);
     nav.next = selectSql(after, orderBy(false), one);
-    nav.nextMany = selectSql(after, orderBy(false), QStringLiteral(" LIMIT ?"));
+    nav.walk = selectSql(after, orderBy(false), QString());
     nav.prior = selectSql(before, orderBy(true), one);
     nav.firstAt = selectSql(where, orderBy(false), skip);
     nav.lastAt = selectSql(where, orderBy(true), skip);
@@ -508,6 +510,8 @@ const Table::Navigation& Table::navigation()
 
 bool Table::fetchOne(const QByteArray& sql, const QVariantList& params)
 {
+    // A move elsewhere ends a walk; its read need not stay open until the next step.
+    releaseWalk();
     sqlite3_stmt* stmt = m_file->statement(sql);
     StatementScope scope(stmt);
     bindAll(stmt, params);
@@ -585,7 +589,7 @@ void Table::resyncIfStale()
 {
     if (m_state != State::Browse || !m_hasRecord || m_seenGeneration == m_file->generation())
         return;
-    const Position old = m_pos;
+    const Position old = place();
     if (fetchOne(selectSql(QStringLiteral("rowid = ?"), QString(), QString()), {QVariant::fromValue(old.rowid)}))
         return;
     // Deleted through another table object: the next record in order takes its place.
@@ -645,7 +649,7 @@ void Table::invalidateCaches()
     m_cachedRecNo = -1;
     m_places.clear();
     m_placeOrder.clear();
-    forgetReadAhead();
+    releaseWalk();
     m_cacheGeneration = m_file ? m_file->generation() : 0;
 }
 

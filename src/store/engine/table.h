@@ -6,6 +6,7 @@
 #include "store/engine/filter.h"
 
 #include <QHash>
+#include <QObject>
 
 #include <QVariant>
 #include <QVector>
@@ -162,7 +163,7 @@ public:
     struct Navigation {
         QByteArray first, last, next, prior, count;
         QByteArray firstAt, lastAt, nextAt, priorAt; ///< the same moves skipping `?` records more
-        QByteArray nextMany; ///< the next `?` records at most, for reading ahead
+        QByteArray walk; ///< every record after the one given, in order: stepped through by a walk forward
         QByteArray matches; ///< one row when the record of rowid `?` passes the filter
         QVariantList filterParams;
         bool valid = false;
@@ -173,6 +174,11 @@ public:
     /// Called by the file after a bulk write was rolled back: a pending edit is dropped and
     /// the current record read again (the next one in order when it was taken back).
     void reloadAfterRollback();
+
+    /// Ends the read a walk forward holds open between its steps, so that it holds back no
+    /// checkpoint of the file's log; the walk's next step starts it again where it stood.
+    /// Called by the file before it writes.
+    void releaseWalk();
 
     // used by Field and DataSource
     const QVariant& bufferValue(int index);
@@ -194,7 +200,12 @@ private:
     struct Position {
         qint64 rowid = 0;
         QVariantList keys; ///< the stored order values of the current record
+        /// The keys are not worked out yet: they are those of the record buffer. A walk leaves
+        /// them so, since most of its records are never asked for their place.
+        bool keysInBuffer = false;
     };
+    /// Where the current record sits, its keys worked out when the walk left them to the buffer.
+    const Position& place();
 
     void makeFields(const TableDef& def);
     QStringList keyColumns(const QVariantList& values, QVariantList& params) const;
@@ -215,11 +226,18 @@ private:
     void loadRow(::sqlite3_stmt* stmt);
     /// A result row's field values and its place in the order.
     void readRow(::sqlite3_stmt* stmt, QVariantList& values, Position& pos) const;
-    /// Moves one record on through the records read ahead, reading more when they are used up.
+    /// Moves one record on by stepping the walk's statement, which is started again from the
+    /// current record when it does not follow on from it.
     bool stepForward(const Navigation& nav);
-    /// True when the records read ahead follow the current record and are still current.
-    bool readAheadFits() const;
-    void forgetReadAhead();
+    /// True when the walk's statement stands on the current record and nothing was written since.
+    bool walkGoesOn() const;
+    void startWalk(const Navigation& nav);
+    /// Forgets the walk's statement: the order or filter it was made for changed.
+    void dropWalk();
+    /// Has the walk released once the program is idle again (back in its event loop).
+    void releaseWalkWhenIdle();
+    /// Reads the current row of a statement into the record buffer, reusing the buffer's values.
+    void loadRowInPlace(::sqlite3_stmt* stmt);
     /// A result column read back as the value of the field (empty for the empty-key value).
     QVariant columnValue(::sqlite3_stmt* stmt, int column, int field) const;
     void setEmpty();
@@ -288,17 +306,19 @@ private:
     std::map<int, Position> m_places;
     std::deque<int> m_placeOrder;
 
-    struct AheadRow {
-        QVariantList values;
-        Position pos;
-    };
-    /// Records read ahead of the current one by a walk forward.
-    struct ReadAhead {
-        std::deque<AheadRow> rows;
-        qint64 after = 0;        ///< rowid of the record they follow
-        quint64 generation = 0;  ///< file generation they were read at
-        int length = 0;          ///< how many the last read asked for
-    } m_ahead;
+    /// A walk forward: one statement of this table object's own, held between steps, so that
+    /// each step is one step of SQLite's cursor. It is started again from the current record
+    /// after any write to the file (which a held statement would not see in order) and any
+    /// move elsewhere, and released at the end of the walk, before a write through the file
+    /// and when the program is idle: while it is held it keeps a read open on the file.
+    struct Walk {
+        ::sqlite3_stmt* stmt = nullptr;
+        bool held = false;       ///< stepping: the statement stands on record `at`
+        qint64 at = 0;           ///< rowid of the record it stepped to last
+        quint64 generation = 0;  ///< file generation it was started at
+        std::unique_ptr<QObject> idle; ///< receives the release posted for when the program is idle
+        bool releasePosted = false;
+    } m_walk;
 };
 
 /// Opens `cursor` as a table object of its own on the file of `of`, with its fields: a look-up

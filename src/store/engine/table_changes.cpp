@@ -32,7 +32,7 @@ void Table::startNewRecord()
 {
     resyncIfStale();
     m_saved = m_buffer;
-    m_savedPos = m_pos;
+    m_savedPos = place();
     m_savedHasRecord = m_hasRecord;
     m_buffer.clear();
     for (const auto& f : m_fields)
@@ -72,7 +72,7 @@ void Table::edit()
         return;
     }
     m_saved = m_buffer;
-    m_savedPos = m_pos;
+    m_savedPos = place();
     m_state = State::Edit;
     m_modified = false;
     if (onAfterEdit)
@@ -167,7 +167,7 @@ void Table::writeUpdate()
         m_file->fail(rc, QStringLiteral("posting to %1").arg(m_objectName));
     if (sqlite3_changes(m_file->handle()) == 0)
         throw DatabaseError(QStringLiteral("Record/Key deleted. Table: %1").arg(m_objectName));
-    const Position before = m_pos;
+    const Position before = place();
     m_pos = positionOfBuffer();
     m_pos.rowid = before.rowid;
     const bool keepCaches = cachesValid() && m_pos.keys == before.keys && !filterFieldsChanged;

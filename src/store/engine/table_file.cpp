@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -326,6 +327,77 @@ QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type)
     }
     }
     return {};
+}
+
+namespace {
+
+// Decodes UTF-8 into the text a slot holds, reusing that text's memory when nothing else
+// shares it (as QVariant::setValue reuses a held value of the same type); a text someone still
+// holds a copy of is left to them and a new one made.
+void putText(QVariant& slot, const char* utf8, qsizetype size)
+{
+    QString* held = slot.metaType() == QMetaType::fromType<QString>() && slot.isDetached()
+                        ? static_cast<QString*>(const_cast<void*>(slot.constData()))
+                        : nullptr;
+    if (!held || !held->isDetached() || held->capacity() < size) {
+        slot = QString::fromUtf8(utf8, size);
+        return;
+    }
+    QString& text = *held;
+    // UTF-8 never decodes into more UTF-16 units than it has bytes.
+    text.resize(size);
+    // Stateless and keeping a leading byte-order mark: the same text QString::fromUtf8 makes.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QChar* end = decoder.appendToBuffer(text.data(), QByteArrayView(utf8, size));
+    text.truncate(end - text.constData());
+}
+
+} // namespace
+
+void readColumnInto(sqlite3_stmt* stmt, int column, FieldType type, QVariant& slot)
+{
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::FMemo: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        if (text)
+            putText(slot, text, sqlite3_column_bytes(stmt, column));
+        else
+            slot = QString();
+        return;
+    }
+    case FieldType::Logical: {
+        const qint64 v = sqlite3_column_int64(stmt, column);
+        if (v < 0)
+            slot = QVariant();
+        else
+            slot.setValue(v != 0);
+        return;
+    }
+    case FieldType::Int32:
+    case FieldType::Int16:
+    case FieldType::AutoInc: {
+        const qint64 v = sqlite3_column_int64(stmt, column);
+        if (v == std::numeric_limits<qint64>::min())
+            slot = QVariant();
+        else
+            slot.setValue(v);
+        return;
+    }
+    case FieldType::Float:
+    case FieldType::Money:
+    case FieldType::Date:
+    case FieldType::DateTime: {
+        const double v = sqlite3_column_double(stmt, column);
+        if (std::isinf(v) && v < 0)
+            slot = QVariant();
+        else
+            slot.setValue(v);
+        return;
+    }
+    }
+    slot = QVariant();
 }
 
 int compareStored(const QVariantList& a, const QVariantList& b)

@@ -49,6 +49,10 @@ const char* typeName(FieldType type);
 /// A result column read back as the value of a field of that type (invalid for the empty
 /// value, a text field's empty text as an empty QString).
 QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type);
+/// The same value as readColumn, put into `slot`: a slot that already holds a value of the
+/// kind keeps its memory (a text its buffer), so a reader stepping many rows does not make
+/// every value anew.
+void readColumnInto(sqlite3_stmt* stmt, int column, FieldType type, QVariant& slot);
 /// Orders two keys as the file orders them (`Table::storedKey`): column by column, numbers by
 /// value and texts by their UTF-8 bytes. Negative, zero or positive, as a three-way compare.
 int compareStored(const QVariantList& a, const QVariantList& b);

@@ -84,7 +84,7 @@ void Table::moveBy(int distance)
         moved = stepForward(nav);
     } else {
         QVariantList params = nav.filterParams;
-        params += encodedKeys(m_pos);
+        params += encodedKeys(place());
         if (steps == 1) {
             moved = fetchOne(nav.prior, params);
         } else {
@@ -165,7 +165,7 @@ int Table::recNo()
     const QString where = andJoin(filterSql(params), rowValue(true) + QStringLiteral(" < (") +
                                                          QString(QStringLiteral("?,")).repeated(m_order.size()) +
                                                          QStringLiteral("?)"));
-    params += encodedKeys(m_pos);
+    params += encodedKeys(place());
     const QByteArray sql = QStringLiteral("SELECT count(*) FROM records WHERE %1").arg(where).toUtf8();
     sqlite3_stmt* stmt = m_file->statement(sql);
     StatementScope scope(stmt);
@@ -215,7 +215,7 @@ bool Table::fetchNear(int n)
         }
     };
     if (m_hasRecord && m_cachedRecNo > 0)
-        consider(m_cachedRecNo, m_pos);
+        consider(m_cachedRecNo, place());
     auto above = m_places.lower_bound(n);
     if (above != m_places.end())
         consider(above->first, above->second);
@@ -247,7 +247,7 @@ void Table::rememberPlace()
     constexpr size_t kPlaces = 256;
     if (!m_hasRecord || m_cachedRecNo <= 0 || !cachesValid())
         return;
-    if (m_places.insert_or_assign(m_cachedRecNo, m_pos).second)
+    if (m_places.insert_or_assign(m_cachedRecNo, place()).second)
         m_placeOrder.push_back(m_cachedRecNo);
     while (m_placeOrder.size() > kPlaces) {
         m_places.erase(m_placeOrder.front());

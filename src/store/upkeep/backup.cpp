@@ -8,10 +8,12 @@
 #include "core/trace.h"
 #include "core/ui.h"
 #include "core/view_state.h"
+#include "store/upkeep/backup_checksums.h"
 #include "store/upkeep/backup_staging.h"
 #include "store/rules/data_form.h"
 #include "store/upkeep/paradox_table.h"
 #include "store/engine/errors.h"
+#include "store/engine/sound_files.h"
 #include "store/engine/table.h"
 #include "store/engine/table_file.h"
 
@@ -119,6 +121,7 @@ bool writeBackup(const QString& directory, QString& error, Progress* progress)
             if (!found.isEmpty())
                 files.append({found, QFileInfo(found).fileName(), {}});
         }
+    QHash<QString, backup_checksums::Sum> sums;
     qint64 copied = 0;
     for (const BackupFile& file : files) {
         if (progress)
@@ -137,9 +140,17 @@ bool writeBackup(const QString& directory, QString& error, Progress* progress)
             error = file.source + QStringLiteral(": ") + error;
             return false;
         }
+        // Summed only for a table file this program found sound and has not seen changed
+        // since (as when it opens the file again after the backup, it trusts it unchecked),
+        // and from the copy itself, just written and still in memory: what the backup holds.
+        if (!file.table.isEmpty() && sound_files::unchanged(file.source))
+            if (const auto sum = backup_checksums::of(staged.stagedPath(dir + file.name)))
+                sums.insert(file.name, *sum);
     }
     if (progress)
         progress->setCount(copied, files.size());
+    if (!staged.addContent(backup_checksums::format(sums), dir + QLatin1String(backup_checksums::kFileName), error))
+        return false;
     return staged.commit(error);
 }
 

@@ -98,19 +98,48 @@ StagedFiles::~StagedFiles()
         QDir(m_dir).removeRecursively();
 }
 
-bool StagedFiles::add(const QString& source, const QString& target, QString& error)
+QString StagedFiles::nextStagedPath(const QString& target, QString& error) const
 {
     if (!QDir().mkpath(m_dir)) {
         error = QStringLiteral("Cannot create %1").arg(m_dir);
-        return false;
+        return {};
     }
     // Numbered, so that two targets of one name in different directories cannot meet here.
     const QString staged = m_dir + QLatin1Char('/') + QString::number(m_moves.size()) + QLatin1Char('-') +
                            QFileInfo(target).fileName();
     QFile::remove(staged);
+    return staged;
+}
+
+bool StagedFiles::add(const QString& source, const QString& target, QString& error)
+{
+    const QString staged = nextStagedPath(target, error);
     // Written out to disk all together before the list of moves, not one by one.
-    if (!copyStartingWriteBack(source, staged, error))
+    if (staged.isEmpty() || !copyStartingWriteBack(source, staged, error))
         return false;
+    m_moves.append(Move{staged, QFileInfo(target).absoluteFilePath()});
+    reachedStep("staged");
+    return true;
+}
+
+bool StagedFiles::addContent(const QByteArray& bytes, const QString& target, QString& error)
+{
+    const QString staged = nextStagedPath(target, error);
+    if (staged.isEmpty())
+        return false;
+    const int fd = ::open(QFile::encodeName(staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool ok = fd >= 0 && writeAllBytes(fd, bytes.constData(), bytes.size());
+    if (!ok)
+        error = systemError();
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        error = systemError();
+        QFile::remove(staged);
+        return false;
+    }
+    if (!ok) {
+        QFile::remove(staged);
+        return false;
+    }
     m_moves.append(Move{staged, QFileInfo(target).absoluteFilePath()});
     reachedStep("staged");
     return true;

@@ -25,6 +25,8 @@ public:
     /// Copies `source` into the staging directory as the future `target`. False, with the
     /// system's reason in `error`, when the copy could not be written whole.
     bool add(const QString& source, const QString& target, QString& error);
+    /// Stages `bytes` as the future `target`, as `add` stages a copy.
+    bool addContent(const QByteArray& bytes, const QString& target, QString& error);
     /// Where the staged copy of `target` is now (for checks before the commit).
     QString stagedPath(const QString& target) const;
     /// Writes every staged copy out to disk, then moves each over its target. False, with the
@@ -41,6 +43,9 @@ private:
         QString staged;
         QString target;
     };
+    /// Where the next file staged goes; its directory is made when missing.
+    QString nextStagedPath(const QString& target, QString& error) const;
+
     QString m_dir;
     QVector<Move> m_moves;
     bool m_committed = false;

@@ -8,6 +8,7 @@
 #include "core/ui.h"
 #include "core/view_state.h"
 #include "store/upkeep/backup.h"
+#include "store/upkeep/backup_checksums.h"
 #include "store/upkeep/backup_staging.h"
 #include "store/rules/data_form.h"
 #include "store/engine/errors.h"
@@ -26,7 +27,9 @@ namespace {
 
 // A copy is fit to restore when it is what the program would read: a table file of the
 // layout the program expects, whose first record can be read, or one whole settings record.
-bool readable(const BackupFile& file, const QString& staged, QString& error)
+// `recorded` is the sum the backup wrote for the file, when it wrote one.
+bool readable(const BackupFile& file, const QString& staged, const std::optional<backup_checksums::Sum>& recorded,
+              QString& error)
 {
     if (file.table.isEmpty()) {
         QFile config(staged);
@@ -36,12 +39,17 @@ bool readable(const BackupFile& file, const QString& staged, QString& error)
         error = QStringLiteral("%1 is not a settings record").arg(file.name);
         return false;
     }
-    // Checked in full first: the opening then need not check it again, nor will the store's
-    // opening after the restore. A damaged page anywhere shows here, before it replaced a good one.
-    const QString problem = table_rescue::integrityProblem(staged);
-    if (!problem.isEmpty()) {
-        error = QStringLiteral("The %1 table of this backup is damaged (%2).").arg(file.table, problem);
-        return false;
+    // A copy with the sum the backup wrote for it is, byte for byte, the file the backup
+    // copied, which the program had found sound. Any other is checked in full: a damaged page
+    // anywhere shows here, before it replaced a good one. Either way neither this opening nor
+    // the store's opening after the restore need check it again.
+    if (!recorded || backup_checksums::of(staged) != recorded) {
+        reachedStep("checked");
+        const QString problem = table_rescue::integrityProblem(staged);
+        if (!problem.isEmpty()) {
+            error = QStringLiteral("The %1 table of this backup is damaged (%2).").arg(file.table, problem);
+            return false;
+        }
     }
     sound_files::remember(staged);
     Table table(file.table);
@@ -92,9 +100,13 @@ bool readBackup(const QString& directory, QString& error, Progress* progress)
             return false;
         }
     }
-    for (const BackupFile& file : set)
-        if (!readable(file, staged.stagedPath(file.source), error))
+    const QHash<QString, backup_checksums::Sum> sums = backup_checksums::readFrom(dir);
+    for (const BackupFile& file : set) {
+        const auto recorded = sums.constFind(file.name);
+        if (!readable(file, staged.stagedPath(file.source),
+                      recorded == sums.cend() ? std::nullopt : std::optional(*recorded), error))
             return false;
+    }
     if (progress)
         progress->setCount(copied, set.size());
     // Nothing is replaced yet: the Cancel of the operation this restore runs in leaves the

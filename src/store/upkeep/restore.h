@@ -12,8 +12,9 @@ class TData_Form;
 QString restoreStagingDirectory();
 
 /// Copies a backup in `directory` back over the store's files, with the store closed. Every
-/// copy is checked first (each table opens with its expected layout and passes SQLite's full
-/// integrity check, the configuration is one whole record); only a complete, readable backup replaces anything, and it replaces every
+/// copy is checked first (each table opens with its expected layout and either has the size
+/// and sum the backup wrote for it or passes SQLite's full integrity check, the configuration
+/// is one whole record); only a complete, readable backup replaces anything, and it replaces every
 /// file of the set or, when interrupted, is finished by the next opening of the store.
 /// False, with the reason in `error`, when nothing was replaced.
 /// `progress`, when given, counts the files copied; Cancel before the copies are put in place
