@@ -338,6 +338,21 @@ TEST_F(SearchBoardTest, TheKitsSampleDivesAreOfferedToANearlyEmptyLog)
     EXPECT_EQ(ui.questions.size(), 1);
 }
 
+// Yes to the sample data with no server to be reached (no network): one message, not one
+// for each sample dive, and nothing copied.
+TEST_F(SearchBoardTest, ASampleOfferToAServerOutOfReachSaysSoOnce)
+{
+    server::ServerSettings away = *TestKit::settings();
+    away.databasePort = 1; // nothing listens there
+    away.ftpPort = 1;
+    commands->session().setSettings(away);
+    transfer->session().setSettings(away);
+    ui.answers = {Answer::Yes};
+    configuration->OkClick();
+    EXPECT_EQ(ui.messages.count(QStringLiteral("Could not connect to server.")), 1) << ui.messages.join(" | ").toStdString();
+    EXPECT_EQ(data->OthersLog_Table.recordCount(), 0);
+}
+
 // The copy of the sample dives turns record sharing on for itself; a copy that breaks off
 // must not leave the diver's records being sent to the server.
 TEST_F(SearchBoardTest, ASampleCopyThatBreaksOffLeavesRecordSharingAsItWas)

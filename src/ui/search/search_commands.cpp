@@ -320,6 +320,9 @@ void SearchFeature::offerSampleData()
             setSearch(QStringLiteral("DiveLog"), {QStringLiteral("DiverName"), QStringLiteral("DiveNumber")},
                       {QStringLiteral("Dive Log"), QLatin1String(number)});
             Button4Click();
+            // A server that cannot be reached is told once, not once for each sample dive.
+            if (!m_server.session.connected())
+                break;
             copyFirstRow(false);
         }
     }
