@@ -299,36 +299,6 @@ const char* typeName(FieldType type)
     return entry(type).name;
 }
 
-QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type)
-{
-    switch (type) {
-    case FieldType::Text:
-    case FieldType::Memo:
-    case FieldType::FMemo: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)) : QString();
-    }
-    case FieldType::Logical: {
-        const qint64 v = sqlite3_column_int64(stmt, column);
-        return v < 0 ? QVariant() : QVariant(v != 0);
-    }
-    case FieldType::Int32:
-    case FieldType::Int16:
-    case FieldType::AutoInc: {
-        const qint64 v = sqlite3_column_int64(stmt, column);
-        return v == std::numeric_limits<qint64>::min() ? QVariant() : QVariant::fromValue(v);
-    }
-    case FieldType::Float:
-    case FieldType::Money:
-    case FieldType::Date:
-    case FieldType::DateTime: {
-        const double v = sqlite3_column_double(stmt, column);
-        return std::isinf(v) && v < 0 ? QVariant() : QVariant(v);
-    }
-    }
-    return {};
-}
-
 namespace {
 
 // Decodes UTF-8 into the text a slot holds, reusing that text's memory when nothing else
@@ -398,6 +368,13 @@ void readColumnInto(sqlite3_stmt* stmt, int column, FieldType type, QVariant& sl
     }
     }
     slot = QVariant();
+}
+
+QVariant readColumn(sqlite3_stmt* stmt, int column, FieldType type)
+{
+    QVariant value;
+    readColumnInto(stmt, column, type, value);
+    return value;
 }
 
 int compareStored(const QVariantList& a, const QVariantList& b)
