@@ -172,12 +172,9 @@ QString RecordQuery::matchSql(const TextMatch& match, QVariantList& params) cons
 QVector<qint64> RecordQuery::rowIds(const QVector<SortKey>& sort, const TextMatch& match)
 {
     m_table.requireOpen();
-    checkFields(m_filter);
     const TableDef& layout = m_table.m_layout;
     QVariantList params;
-    // The parameters go in the order the pieces stand in the statement.
-    const QString filter = m_table.filterSql(m_filter, params);
-    const QString where = andJoin(filter, matchSql(match, params));
+    const QString where = passingSql(match, params);
     QStringList order;
     for (const SortKey& key : sort) {
         const FieldDef& def = layout.fields[fieldIndex(key.field)];
@@ -238,11 +235,8 @@ QVector<QVariantList> RecordQuery::rowsById(const QStringList& fieldNames, const
 QVector<qint64> RecordQuery::rowIdsAmong(const QVector<qint64>& ids, const TextMatch& match)
 {
     m_table.requireOpen();
-    checkFields(m_filter);
     QVariantList params;
-    // The parameters go in the order the pieces stand in the statement.
-    const QString filter = m_table.filterSql(m_filter, params);
-    const QString where = andJoin(filter, matchSql(match, params));
+    const QString where = passingSql(match, params);
     QSet<qint64> passed;
     stepByIds(QStringLiteral("SELECT rowid FROM records WHERE ") + (where.isEmpty() ? QString() : where + QStringLiteral(" AND ")),
               params, ids, [&passed](sqlite3_stmt* stmt) { passed.insert(sqlite3_column_int64(stmt, 0)); });
@@ -251,6 +245,14 @@ QVector<qint64> RecordQuery::rowIdsAmong(const QVector<qint64>& ids, const TextM
         if (passed.contains(id))
             kept.append(id);
     return kept;
+}
+
+QString RecordQuery::passingSql(const TextMatch& match, QVariantList& params) const
+{
+    checkFields(m_filter);
+    // The parameters go in the order the pieces stand in the statement.
+    const QString filter = m_table.filterSql(m_filter, params);
+    return andJoin(filter, matchSql(match, params));
 }
 
 void RecordQuery::stepByIds(const QString& selectWhere, const QVariantList& params, const QVector<qint64>& ids,

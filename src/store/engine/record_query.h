@@ -147,6 +147,9 @@ private:
     /// before each part's ids) and hands each row to `row`. Throws DatabaseError.
     void stepByIds(const QString& selectWhere, const QVariantList& params, const QVector<qint64>& ids,
                    const std::function<void(sqlite3_stmt*)>& row);
+    /// The WHERE clause (without the word) of the records that pass the query's filter and
+    /// `match`, its values appended to `params`; empty for all records.
+    QString passingSql(const TextMatch& match, QVariantList& params) const;
     /// "(a LIKE ? OR b LIKE ? …)" for `match`, its values appended to `params`; empty for none.
     QString matchSql(const TextMatch& match, QVariantList& params) const;
     /// "SELECT <columns> FROM records WHERE <the query's filter> ORDER BY <the table's order>"
