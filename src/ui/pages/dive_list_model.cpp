@@ -264,38 +264,40 @@ void DiveListModel::refresh(bool force)
 
 void DiveListModel::narrow()
 {
-    beginResetModel();
-    m_pages.clear();
-    m_pageOrder.clear();
-    try {
+    resetRows([this] {
         store::RecordQuery query(m_table, m_table.filter());
         m_ids = query.rowIdsAmong(m_ids, {m_filterText, filterFields()});
-    } catch (const store::DatabaseError&) {
-        m_ids.clear(); // as a failed query leaves it: empty, and asked afresh next time
-        m_read = false;
-    }
-    endResetModel();
+    });
 }
 
 void DiveListModel::requery()
 {
+    resetRows([this] {
+        m_ids.clear();
+        m_generation = 0;
+        m_read = false;
+        if (!m_table.isOpen())
+            return;
+        store::RecordQuery query(m_table, m_table.filter());
+        m_ids = query.rowIds(sortKeys(), {m_filterText, filterFields()});
+        m_generation = m_table.fileGeneration();
+        m_filterSeen = m_table.filterText();
+        m_pathSeen = m_table.path();
+        m_read = true;
+    });
+}
+
+void DiveListModel::resetRows(const std::function<void()>& read)
+{
     beginResetModel();
     m_pages.clear();
     m_pageOrder.clear();
-    m_ids.clear();
-    m_generation = 0;
-    m_read = false;
     try {
-        if (m_table.isOpen()) {
-            store::RecordQuery query(m_table, m_table.filter());
-            m_ids = query.rowIds(sortKeys(), {m_filterText, filterFields()});
-            m_generation = m_table.fileGeneration();
-            m_filterSeen = m_table.filterText();
-            m_pathSeen = m_table.path();
-            m_read = true;
-        }
+        read();
     } catch (const store::DatabaseError&) {
-        m_ids.clear(); // an empty list; the page itself reports what is wrong with the log
+        // An empty list, asked afresh next time; the page itself reports what is wrong with the log.
+        m_ids.clear();
+        m_read = false;
     }
     endResetModel();
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QVector>
 #include <deque>
+#include <functional>
 
 namespace zaf::store {
 class Table;
@@ -63,6 +64,9 @@ private:
     void requery();
     /// Keeps those of the rows held that hold the filter text too.
     void narrow();
+    /// Drops the rows' pages and has `read` set the row ids, in one model reset; a failed
+    /// read leaves no rows.
+    void resetRows(const std::function<void()>& read);
     /// Whether the filter text, changed from `before`, can only have taken rows away from
     /// the ones held, and nothing was written since they were read.
     bool narrows(const QString& before) const;
