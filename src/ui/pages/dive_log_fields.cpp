@@ -158,4 +158,21 @@ const QVector<DiveFieldInfo>& diveLogFields()
     return infos;
 }
 
+QVector<RecordLink> diveLogLinks(bool othersEntry)
+{
+    const QVector<store::FieldName> owner{fld::OwnerName, fld::OwnerEmail};
+    QVector<RecordLink> links;
+    for (const DiveFieldInfo& info : diveLogFields()) {
+        if (info.kind != DiveFieldKind::Link)
+            continue;
+        const LinkedTable to = info.link == DiveLinkTo::Divers      ? LinkedTable::Divers
+                               : info.link == DiveLinkTo::DiveSites ? LinkedTable::DiveSites
+                                                                    : LinkedTable::DiveResources;
+        // The buddies' names sit on their own sub-page; the diver, site and shop on the main area.
+        const bool ownersRecord = othersEntry && info.area == DiveFieldArea::Main;
+        links.append({info.field, to, {}, ownersRecord ? owner : QVector<store::FieldName>{}});
+    }
+    return links;
+}
+
 } // namespace zaf::gui

@@ -2,6 +2,7 @@
 
 #include "core/view_state.h"
 #include "store/field_names.h"
+#include "ui/pages/linked_records.h"
 
 #include <QHash>
 #include <QObject>
@@ -66,6 +67,12 @@ struct DiveFieldInfo {
 
 /// Every field of a dive log entry shown on the pages, in the order they are built.
 const QVector<DiveFieldInfo>& diveLogFields();
+
+/// The links of an entry's fields: the diver and the buddies, the site and the dive shop.
+/// For another diver's entry (`othersEntry`) the diver, the site and the shop it names are
+/// searched among the records of the entry's owner: another diver's "Blue Hole" may be a
+/// different place from a third diver's. The buddies are found by name alone.
+QVector<RecordLink> diveLogLinks(bool othersEntry);
 
 /// The water conditions offered for an entry type: "Shore Entry" and "Boat Entry" have their
 /// own; any other entry type offers the full list.

@@ -29,21 +29,6 @@ const DiveLogFormNames kNames{QStringLiteral("DiveLog"), QStringLiteral("DiveLog
                               QStringLiteral("DiveLogSubPages"), QString(),
                               QStringLiteral("DiveLogCopyRecordButton")};
 
-/// The links of the entry's fields: the diver and the buddies, the site and the dive shop.
-QVector<RecordLink> diveLogLinks()
-{
-    QVector<RecordLink> links;
-    for (const DiveFieldInfo& info : diveLogFields()) {
-        if (info.kind != DiveFieldKind::Link)
-            continue;
-        const LinkedTable to = info.link == DiveLinkTo::Divers      ? LinkedTable::Divers
-                               : info.link == DiveLinkTo::DiveSites ? LinkedTable::DiveSites
-                                                                    : LinkedTable::DiveResources;
-        links.append({info.field, to});
-    }
-    return links;
-}
-
 } // namespace
 
 DiveLogPage::DiveLogPage(store::TData_Form& dataForm, QWidget* parent)
@@ -72,7 +57,7 @@ DiveLogPage::DiveLogPage(store::TData_Form& dataForm, QWidget* parent)
     installFieldRules();
     installIntervalBoxRules();
     installPictureStrip();
-    installRecordLinks(*this, m_data, diveLogLinks());
+    installRecordLinks(*this, m_data, diveLogLinks(false));
     listsReloaded(dataForm);
 
     m_list = installDiveList(*this, dataForm, dataForm.DiveLog_DataSource, QStringLiteral("DiveLogList"),

@@ -21,22 +21,6 @@ const DiveLogFormNames kNames{QStringLiteral("OthersLog"), QStringLiteral("Other
                               QStringLiteral("OthersLogSubPages"), QStringLiteral("Others"),
                               QStringLiteral("Button20")};
 
-/// The links of another diver's entry. The diver, the site and the shop it names are
-/// searched among the records of the entry's owner: another diver's "Blue Hole" may be a
-/// different place from a third diver's. The buddies are found by name alone.
-QVector<RecordLink> othersLogLinks()
-{
-    const QVector<store::FieldName> owner{fld::OwnerName, fld::OwnerEmail};
-    return {{fld::DiverName, LinkedTable::Divers, {}, owner},
-            {fld::DiveSite, LinkedTable::DiveSites, {}, owner},
-            {fld::DiveOperation, LinkedTable::DiveResources, {}, owner},
-            {fld::DiveMaster, LinkedTable::Divers},
-            {fld::DiveBuddy1, LinkedTable::Divers},
-            {fld::DiveBuddy2, LinkedTable::Divers},
-            {fld::DiveBuddy3, LinkedTable::Divers},
-            {fld::Divebuddy4, LinkedTable::Divers}};
-}
-
 } // namespace
 
 OthersLogPage::OthersLogPage(store::TData_Form& dataForm, QWidget* parent)
@@ -57,7 +41,7 @@ OthersLogPage::OthersLogPage(store::TData_Form& dataForm, QWidget* parent)
     binder().onTextChanged(fld::O2pp, [oxygen] { DiveLogForm::showOxygenWarning(oxygen); });
 
     m_form->commentsEnlargement()->followDoubleClicks();
-    installRecordLinks(*this, dataForm, othersLogLinks());
+    installRecordLinks(*this, dataForm, diveLogLinks(true));
 
     // Another diver's pictures are shown large as the diver's own are; the viewer browses
     // the entry's list from the picture chosen.
